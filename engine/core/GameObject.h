@@ -1,0 +1,172 @@
+// A scene object: name, tag, layer, active flag, a transform and an ordered list of components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/ObjRef.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Component;
+class Transform;
+class Scene;
+
+class GameObject final : public Object {
+public:
+    // Creates an active object at the root of the scene being built, or of the active scene.
+    static GameObject* Create(std::string name = "GameObject");
+    // First active object with this name in the loaded scenes.
+    static GameObject* Find(std::string_view name);
+    static GameObject* FindWithTag(std::string_view tag);
+
+    ~GameObject() override;
+
+    Transform& GetTransform() const { return *_transform; }
+
+    const std::string& Tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+
+    int Layer() const { return _layer; }
+    void SetLayer(int layer) { _layer = layer; }
+
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    // The scene of the root of this object's hierarchy.
+    Scene* GetScene() const;
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+    using Cloner = bool (*)(const Component&, GameObject&);
+    // Engine use: adds a built component; cloner copies it into another object when instantiating.
+    Component* AttachComponent(std::unique_ptr<Component> component, Cloner cloner);
+
+private:
+    friend class World;
+    friend class Transform;
+    friend class Component;
+
+    GameObject();
+
+    std::string _tag = "Untagged";
+    int _layer = 0;
+    bool _activeSelf = true;
+    Transform* _transform = nullptr;
+    Scene* _scene = nullptr;  // set on roots; children answer their root's
+    std::vector<std::unique_ptr<Component>> _components;
+    // One clone function per component, in the same order; null when the type cannot be copied.
+    std::vector<Cloner> _cloners;
+
+public:
+    // Engine use: the clone function of the component at this index.
+    Cloner ClonerAt(size_t index) const { return _cloners.at(index); }
+};
+
+// Copies a template hierarchy; references inside it are remapped to the copies. Placed under parent if given.
+GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent = nullptr);
+// Destruction happens at the end of the frame, or after delay seconds of game time.
+void Destroy(Object* object, float delay = 0.0f);
+void DestroyImmediate(Object* object);
+// Moves the object's root to the scene that is kept across scene loads.
+void DontDestroyOnLoad(GameObject* object);
+
+template <class T>
+T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
+
+
+namespace detail {
+template <class T>
+bool CloneComponent(const Component& source, GameObject& target);
+
+template <class T>
+GameObject::Cloner ClonerFor() {
+    if constexpr (std::is_copy_constructible_v<T>) {
+        return &CloneComponent<T>;
+    } else {
+        return nullptr;
+    }
+}
+
+template <class T>
+bool CloneComponent(const Component& source, GameObject& target) {
+    target.AttachComponent(std::make_unique<T>(static_cast<const T&>(source)), &CloneComponent<T>);
+    return true;
+}
+}  // namespace detail
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    return static_cast<T*>(AttachComponent(std::move(component), detail::ClonerFor<T>()));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : _components)
+        if (!c->IsDestroyed())
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : _components)
+        if (!c->IsDestroyed())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    if (T* own = GetComponent<T>()) return own;
+    for (Transform* child : _transform->Children())
+        if (T* found = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return found;
+    return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !ActiveInHierarchy()) return;
+    GetComponents<T>(out);
+    for (Transform* child : _transform->Children())
+        child->GetGameObject().GetComponentsInChildren<T>(out, includeInactive);
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const Transform* t = _transform; t; t = t->Parent())
+        if (T* found = t->GetGameObject().GetComponent<T>()) return found;
+    return nullptr;
+}
+
+}  // namespace engine

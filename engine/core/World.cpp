@@ -1,0 +1,314 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+}
+
+World::World() : _clock(std::make_unique<FixedClock>()) {
+    assert(!g_current && "only one World at a time");
+    g_current = this;
+    Time::Reset();
+}
+
+World::~World() {
+    _shuttingDown = true;
+    // Tear down in reverse creation order, so that what was built last goes first.
+    for (auto it = _components.rbegin(); it != _components.rend(); ++it) {
+        Component* c = *it;
+        if (!c || c->IsDestroyed()) continue;
+        if (c->_activeEnabled) {
+            c->_activeEnabled = false;
+            c->OnDisable();
+        }
+    }
+    for (auto it = _components.rbegin(); it != _components.rend(); ++it) {
+        Component* c = *it;
+        if (!c || c->IsDestroyed()) continue;
+        if (c->_awoken) c->OnDestroy();
+        for (auto& m : _modules) m->OnObjectDestroyed(*c);
+        c->ReleaseSlot();
+    }
+    _routines.StopAll();
+    for (auto it = _objects.rbegin(); it != _objects.rend(); ++it) (*it)->ReleaseSlot();
+    _objects.clear();
+    _components.clear();
+    _modules.clear();
+    g_current = nullptr;
+}
+
+World& World::Current() {
+    assert(g_current && "no World exists");
+    return *g_current;
+}
+
+bool World::Exists() { return g_current != nullptr; }
+
+void World::SetClock(std::unique_ptr<Clock> clock) {
+    _clock = std::move(clock);
+    _lastClock = _clock->Now();
+}
+
+GameObject* World::CreateObject(std::string name, Scene* scene) {
+    auto object = std::unique_ptr<GameObject>(new GameObject());
+    GameObject* raw = object.get();
+    raw->SetName(std::move(name));
+    raw->_scene = scene;
+    if (scene) scene->_roots.push_back(raw);
+    _objects.push_back(std::move(object));
+    auto transform = std::make_unique<Transform>();
+    raw->_transform = transform.get();
+    raw->AttachComponent(std::move(transform), nullptr);
+    return raw;
+}
+
+void World::RegisterComponent(Component& component) { _components.push_back(&component); }
+
+void World::RefreshActivation(GameObject& object) {
+    if (object.IsDestroyed()) return;
+    const bool active = object.ActiveInHierarchy();
+    // Index loop: a callback may add components to this object.
+    for (size_t i = 0; i < object._components.size(); ++i) {
+        Component* c = object._components[i].get();
+        if (c->IsDestroyed()) continue;
+        if (active && !c->_awoken) {
+            c->_awoken = true;
+            c->Awake();
+            if (object.IsDestroyed()) return;
+        }
+        const bool want = active && c->_enabled && c->_awoken;
+        if (want != c->_activeEnabled) {
+            c->_activeEnabled = want;
+            if (want) {
+                c->OnEnable();
+            } else {
+                c->OnDisable();
+            }
+        }
+        if (!active) _routines.StopAllOf(c);
+    }
+    std::vector<Transform*> children = object.GetTransform().Children();
+    for (Transform* child : children) RefreshActivation(child->GetGameObject());
+}
+
+void World::StopRoutinesOf(GameObject& object) {
+    for (auto& c : object._components) _routines.StopAllOf(c.get());
+}
+
+void World::ScheduleDestroy(Object& object, float delay) {
+    if (delay > 0.0f) {
+        _delayed.push_back({Time::CurrentTime() + delay, {object.InstanceId(), object.Generation()}});
+        return;
+    }
+    if (std::find(_destroyQueue.begin(), _destroyQueue.end(), &object) == _destroyQueue.end())
+        _destroyQueue.push_back(&object);
+}
+
+void World::MarkComponentDestroyed(Component& c) {
+    if (c.IsDestroyed()) return;
+    if (c._activeEnabled) {
+        c._activeEnabled = false;
+        c.OnDisable();
+    }
+    if (c._awoken) c.OnDestroy();
+    _routines.StopAllOf(&c);
+    for (auto& m : _modules) m->OnObjectDestroyed(c);
+    c.ReleaseSlot();
+    auto it = std::find(_components.begin(), _components.end(), &c);
+    if (it != _components.end()) *it = nullptr;
+    _freePending = true;
+}
+
+void World::MarkDestroyed(GameObject& object) {
+    if (object.IsDestroyed()) return;
+    std::vector<Transform*> children = object.GetTransform().Children();
+    for (Transform* child : children) MarkDestroyed(child->GetGameObject());
+    for (auto& c : object._components) MarkComponentDestroyed(*c);
+    // Unlink from the hierarchy and the scene.
+    Transform& t = object.GetTransform();
+    if (Transform* parent = t._parent) {
+        auto& siblings = parent->_children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
+        t._parent = nullptr;
+    } else if (object._scene) {
+        auto& roots = object._scene->_roots;
+        roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+    }
+    object._scene = nullptr;
+    for (auto& m : _modules) m->OnObjectDestroyed(object);
+    object.ReleaseSlot();
+    _freePending = true;
+}
+
+void World::DestroyNow(Object& object) {
+    if (auto* go = dynamic_cast<GameObject*>(&object)) {
+        MarkDestroyed(*go);
+    } else if (auto* c = dynamic_cast<Component*>(&object)) {
+        if (dynamic_cast<Transform*>(c)) {
+            Debug::LogError("Destroying the transform is not allowed; destroy the object instead");
+            return;
+        }
+        MarkComponentDestroyed(*c);
+    }
+    FlushDestroyed();
+}
+
+void World::MoveToScene(GameObject& root, Scene* scene) {
+    if (root.GetTransform().Parent() || root._scene == scene) return;
+    if (root._scene) {
+        auto& roots = root._scene->_roots;
+        roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
+    }
+    root._scene = scene;
+    scene->_roots.push_back(&root);
+}
+
+void World::DestroySceneObjects(Scene& scene) {
+    std::vector<GameObject*> roots = scene._roots;
+    for (GameObject* root : roots) MarkDestroyed(*root);
+    scene._roots.clear();
+}
+
+bool World::InSearchableScene(const GameObject& object) const {
+    Scene* scene = object.GetScene();
+    return scene && scene->IsLoaded();
+}
+
+void World::RunStarts() {
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (c && !c->_started && c->_activeEnabled && !c->IsDestroyed()) {
+            c->_started = true;
+            c->Start();
+        }
+    }
+}
+
+void World::FixedStep() {
+    Time::_inFixedStep = true;
+    ++Time::_fixedStepCount;
+    Time::_fixedTime += Time::_fixedDeltaTime;
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (c && c->_started && c->_activeEnabled) c->FixedUpdate();
+    }
+    for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->PhysicsStep(Time::_fixedDeltaTime);
+    for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->AfterPhysicsStep();
+    _routines.Resume(RoutineScheduler::Phase::AfterFixedUpdate);
+    Time::_inFixedStep = false;
+}
+
+void World::Frame() {
+    const double now = _clock->Now();
+    double dt = now - _lastClock;
+    _lastClock = now;
+    if (dt < 0.0) dt = 0.0;
+    if (dt > Time::_maximumDeltaTime) dt = Time::_maximumDeltaTime;
+
+    ++Time::_frameCount;
+    Time::_realtime = now;
+    Time::_unscaledDeltaTime = static_cast<float>(dt);
+    Time::_deltaTime = static_cast<float>(dt * Time::_timeScale);
+    Time::_unscaledTime += dt;
+    Time::_time += Time::_deltaTime;
+
+    _scenes.AdvanceLoads();
+    for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->BeginFrame();
+    RunStarts();
+
+    // Fixed steps catch game time up; a frame takes at most _maxStepsPerFrame of them.
+    int steps = 0;
+    while (Time::_fixedTime + Time::_fixedDeltaTime <= Time::_time + 1e-9) {
+        if (steps == _maxStepsPerFrame) {
+            Time::_fixedTime = Time::_time;
+            break;
+        }
+        FixedStep();
+        RunStarts();
+        ++steps;
+    }
+
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (c && c->_started && c->_activeEnabled) c->Update();
+    }
+    _routines.Resume(RoutineScheduler::Phase::AfterUpdate);
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (c && c->_started && c->_activeEnabled) c->LateUpdate();
+    }
+    ProcessDelayedDestroys();
+    for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->Render();
+    _routines.Resume(RoutineScheduler::Phase::EndOfFrame);
+    for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->EndFrame();
+    FlushDestroyed();
+}
+
+void World::ProcessDelayedDestroys() {
+    for (size_t i = 0; i < _delayed.size();) {
+        if (_delayed[i].first <= Time::_time) {
+            Object* o = detail::ResolveSlot(_delayed[i].second.slot, _delayed[i].second.generation);
+            if (o) ScheduleDestroy(*o, 0.0f);
+            _delayed.erase(_delayed.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void World::FlushDestroyed() {
+    // Callbacks of destroyed objects may destroy more; loop until the queue stays empty.
+    while (!_destroyQueue.empty()) {
+        std::vector<Object*> queue;
+        queue.swap(_destroyQueue);
+        for (Object* o : queue) {
+            if (o->IsDestroyed()) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                MarkDestroyed(*go);
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
+                if (!dynamic_cast<Transform*>(c)) MarkComponentDestroyed(*c);
+            }
+        }
+    }
+    if (!_freePending) return;
+    _freePending = false;
+    // Free what was marked: components of live objects, then whole objects.
+    for (auto& object : _objects) {
+        if (object->IsDestroyed()) continue;
+        auto& list = object->_components;
+        for (size_t i = 0; i < list.size();) {
+            if (list[i]->IsDestroyed()) {
+                list.erase(list.begin() + static_cast<long>(i));
+                object->_cloners.erase(object->_cloners.begin() + static_cast<long>(i));
+            } else {
+                ++i;
+            }
+        }
+    }
+    std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyed(); });
+    std::erase(_components, nullptr);
+}
+
+void World::SendApplicationFocus(bool hasFocus) {
+    for (size_t i = 0; i < _components.size(); ++i)
+        if (Component* c = _components[i]; c && c->_activeEnabled) c->OnApplicationFocus(hasFocus);
+}
+
+void World::SendApplicationPause(bool paused) {
+    for (size_t i = 0; i < _components.size(); ++i)
+        if (Component* c = _components[i]; c && c->_activeEnabled) c->OnApplicationPause(paused);
+}
+
+void World::SendApplicationQuit() {
+    for (size_t i = 0; i < _components.size(); ++i)
+        if (Component* c = _components[i]; c && c->_activeEnabled) c->OnApplicationQuit();
+}
+
+}  // namespace engine

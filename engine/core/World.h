@@ -1,0 +1,155 @@
+// The running engine: owns every scene object, calls component callbacks phase by phase, steps time.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjRef.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Object;
+class GameObject;
+class Component;
+
+// An engine facility stepped with the frame (physics, input, audio, rendering).
+class WorldModule {
+public:
+    virtual ~WorldModule() = default;
+    virtual void BeginFrame() {}            // before the physics steps and updates (input)
+    virtual void PhysicsStep(float) {}      // after FixedUpdate, once per fixed step
+    virtual void AfterPhysicsStep() {}      // contact and trigger dispatch
+    virtual void Render() {}                // after LateUpdate
+    virtual void EndFrame() {}
+    virtual void OnObjectDestroyed(Object&) {}
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world in use; exactly one exists at a time.
+    static World& Current();
+    static bool Exists();
+
+    SceneManager& Scenes() { return _scenes; }
+    RoutineScheduler& Routines() { return _routines; }
+
+    void SetClock(std::unique_ptr<Clock> clock);
+    // Most physics steps one frame may take; the rest of a long frame is dropped.
+    void SetMaxStepsPerFrame(int steps) { _maxStepsPerFrame = steps; }
+
+    // One whole frame: modules' input, physics steps, Start, Update, routines, LateUpdate, render, end of frame.
+    void Frame();
+    // Only the fixed-step part, for tests that drive physics directly.
+    void FixedStep();
+
+    void SendApplicationFocus(bool hasFocus);
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    void RequestQuit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+
+    template <class T>
+    T* GetModule() const {
+        for (auto& m : _modules)
+            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        return nullptr;
+    }
+    template <class T, class... Args>
+    T& AddModule(Args&&... args) {
+        auto m = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *m;
+        _modules.push_back(std::move(m));
+        return ref;
+    }
+    template <class T>
+    T& GetOrAddModule() {
+        if (T* m = GetModule<T>()) return *m;
+        return AddModule<T>();
+    }
+
+    // Every component of the loaded scenes (and the persistent one) that is a T, in creation order.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+
+    size_t ObjectCount() const { return _objects.size(); }
+    bool IsCloning() const { return _cloning > 0; }
+    void BeginCloning() { ++_cloning; }
+    void EndCloning() { --_cloning; }
+
+    // Engine internals used by GameObject, Component and Transform.
+    GameObject* CreateObject(std::string name, Scene* scene);
+    void RegisterComponent(Component& component);
+    void RefreshActivation(GameObject& root);
+    void StopRoutinesOf(GameObject& object);
+    void ScheduleDestroy(Object& object, float delay);
+    void DestroyNow(Object& object);
+    void MoveToScene(GameObject& root, Scene* scene);
+    void DestroySceneObjects(Scene& scene);
+    bool InSearchableScene(const GameObject& object) const;
+
+private:
+    void RunStarts();
+    void ProcessDelayedDestroys();
+    void FlushDestroyed();
+    void MarkDestroyed(GameObject& object);
+    void MarkComponentDestroyed(Component& component);
+
+    std::vector<std::unique_ptr<WorldModule>> _modules;
+    std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
+    std::vector<Component*> _components;                // creation order; null once destroyed
+    std::vector<std::pair<double, detail::RawRef>> _delayed;
+    std::vector<Object*> _destroyQueue;
+    SceneManager _scenes;
+    RoutineScheduler _routines;
+    std::unique_ptr<Clock> _clock;
+    double _lastClock = 0.0;
+    double _accumulator = 0.0;
+    int _maxStepsPerFrame = 8;
+    int _cloning = 0;
+    bool _freePending = false;
+    bool _quitRequested = false;
+    bool _shuttingDown = false;
+};
+
+template <class T>
+void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+    for (Component* c : _components) {
+        if (!c || c->IsDestroyed()) continue;
+        T* t = dynamic_cast<T*>(c);
+        if (!t) continue;
+        const GameObject& go = c->GetGameObject();
+        if (!InSearchableScene(go)) continue;
+        if (!includeInactive && !go.ActiveInHierarchy()) continue;
+        out.push_back(t);
+    }
+}
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    for (Component* c : _components) {
+        if (!c || c->IsDestroyed()) continue;
+        T* t = dynamic_cast<T*>(c);
+        if (!t) continue;
+        const GameObject& go = c->GetGameObject();
+        if (!InSearchableScene(go)) continue;
+        if (!includeInactive && !go.ActiveInHierarchy()) continue;
+        return t;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,202 @@
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+public:
+    std::string tag = "r";
+    void Awake() override { g_calls.push_back(tag + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(tag + ".OnEnable"); }
+    void Start() override { g_calls.push_back(tag + ".Start"); }
+    void Update() override { ++updates; }
+    void FixedUpdate() override { ++fixedUpdates; }
+    void OnDisable() override { g_calls.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(tag + ".OnDestroy"); }
+    int updates = 0;
+    int fixedUpdates = 0;
+};
+
+class Holder : public Component {
+public:
+    ObjRef<GameObject> child;
+    ObjRef<GameObject> outside;
+    std::vector<ObjRef<Recorder>> recorders;
+};
+
+class WorldTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override { g_calls.clear(); }
+};
+
+TEST_F(WorldTest, LifecycleRunsAwakeEnableStartThenUpdatesAndTearsDown) {
+    GameObject* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    Frames(3);  // 3 frames of 1/60 s: game time 0.05 s, two physics steps of 0.02 s
+    EXPECT_EQ(r->updates, 3);
+    EXPECT_EQ(r->fixedUpdates, 2);
+    EXPECT_EQ(g_calls.back(), "r.Start");
+
+    go->SetActive(false);
+    EXPECT_EQ(g_calls.back(), "r.OnDisable");
+    Frames(1);
+    EXPECT_EQ(r->updates, 3);
+
+    ObjRef<Recorder> ref(r);
+    Destroy(go);
+    EXPECT_TRUE(ref);  // gone at the end of the frame
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(g_calls.back(), "r.OnDestroy");
+}
+
+TEST_F(WorldTest, InactiveObjectsAwakeOnlyWhenFirstActivated) {
+    GameObject* parent = GameObject::Create("p");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("c");
+    child->GetTransform().SetParent(&parent->GetTransform());
+    child->AddComponent<Recorder>();
+    EXPECT_TRUE(g_calls.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+TEST_F(WorldTest, InstantiateRemapsReferencesInsideTheCopiedHierarchy) {
+    GameObject* outside = GameObject::Create("outside");
+    GameObject* templ = GameObject::Create("template");
+    templ->SetActive(false);
+    GameObject* child = GameObject::Create("child");
+    child->GetTransform().SetParent(&templ->GetTransform());
+    child->GetTransform().SetLocalPosition({1, 2, 3});
+    auto* rec = child->AddComponent<Recorder>();
+    auto* holder = templ->AddComponent<Holder>();
+    holder->child = child;
+    holder->outside = outside;
+    holder->recorders.push_back(rec);
+
+    GameObject* copy = Instantiate(*templ);
+    EXPECT_FALSE(copy->ActiveSelf());
+    auto* copyHolder = copy->GetComponent<Holder>();
+    ASSERT_NE(copyHolder, nullptr);
+    ASSERT_EQ(copy->GetTransform().ChildCount(), 1);
+    GameObject* copyChild = &copy->GetTransform().GetChild(0)->GetGameObject();
+    EXPECT_NE(copyChild, child);
+    EXPECT_EQ(copyHolder->child.Get(), copyChild);
+    EXPECT_EQ(copyHolder->outside.Get(), outside);
+    EXPECT_EQ(copyHolder->recorders[0].Get(), copyChild->GetComponent<Recorder>());
+    EXPECT_EQ(copyChild->GetTransform().LocalPosition(), glm::vec3(1, 2, 3));
+    EXPECT_TRUE(g_calls.empty());  // copies of an inactive template are not woken
+}
+
+TEST_F(WorldTest, ReparentingKeepsOrResetsWorldPlacement) {
+    GameObject* a = GameObject::Create("a");
+    a->GetTransform().SetPosition({10, 0, 0});
+    GameObject* b = GameObject::Create("b");
+    b->GetTransform().SetPosition({1, 1, 0});
+    b->GetTransform().SetParent(&a->GetTransform(), true);
+    EXPECT_NEAR(b->GetTransform().Position().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(b->GetTransform().LocalPosition().x, -9.0f, 1e-5f);
+    b->GetTransform().SetParent(nullptr, false);
+    EXPECT_NEAR(b->GetTransform().Position().x, -9.0f, 1e-5f);
+}
+
+Routine Steps(std::vector<std::string>& log) {
+    log.push_back("start");
+    co_await NextFrame{};
+    log.push_back("frame");
+    co_await WaitForSeconds{0.5f};
+    log.push_back("half");
+    co_await WaitForFixedUpdate{};
+    log.push_back("fixed");
+}
+
+Routine Outer(std::vector<std::string>& log) {
+    co_await Steps(log);
+    log.push_back("outer");
+}
+
+TEST_F(WorldTest, RoutinesWaitAndNestAndStopWithTheirOwner) {
+    std::vector<std::string> log;
+    GameObject* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    RoutineHandle h = r->StartCoroutine(Outer(log));
+    EXPECT_EQ(log, std::vector<std::string>{"start"});
+    Frames(1);
+    EXPECT_EQ(log.back(), "frame");
+    Seconds(0.45);
+    EXPECT_EQ(log.back(), "frame");
+    int frames = 0;
+    while (log.back() == "frame" && frames < 10) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(log.back(), "half");
+    EXPECT_GE(Time::CurrentTime(), 0.5 + 1.0 / 60.0 - 1e-6);
+    Frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "frame", "half", "fixed", "outer"}));
+    EXPECT_FALSE(h.IsRunning());
+
+    log.clear();
+    h = r->StartCoroutine(Outer(log));
+    go->SetActive(false);
+    EXPECT_FALSE(h.IsRunning());
+    go->SetActive(true);
+    Frames(60);
+    EXPECT_EQ(log, std::vector<std::string>{"start"});
+}
+
+TEST_F(WorldTest, ScenesLoadSingleOrAdditiveAndKeepPersistentObjects) {
+    world->Scenes().RegisterScene("One", [](Scene&) { GameObject::Create("inOne"); });
+    world->Scenes().RegisterScene("Two", [](Scene&) { GameObject::Create("inTwo"); });
+    ASSERT_TRUE(world->Scenes().LoadScene("One"));
+    GameObject* keeper = GameObject::Create("keeper");
+    DontDestroyOnLoad(keeper);
+    ASSERT_TRUE(world->Scenes().LoadScene("Two", LoadSceneMode::Additive));
+    EXPECT_EQ(world->Scenes().SceneCount(), 2);
+    EXPECT_EQ(world->Scenes().GetActiveScene()->Name(), "One");
+    EXPECT_NE(GameObject::Find("inTwo"), nullptr);
+
+    ASSERT_TRUE(world->Scenes().LoadScene("Two"));
+    Frames(1);
+    EXPECT_EQ(world->Scenes().SceneCount(), 1);
+    EXPECT_EQ(GameObject::Find("inOne"), nullptr);
+    EXPECT_NE(GameObject::Find("keeper"), nullptr);
+
+    LogCapture capture;
+    EXPECT_FALSE(world->Scenes().LoadScene("Nope"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Nope"));
+}
+
+TEST_F(WorldTest, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
+    world->Scenes().RegisterScene("Main", [](Scene&) { GameObject::Create("main"); });
+    auto op = world->Scenes().LoadSceneAsync("Main", LoadSceneMode::Additive);
+    op->SetAllowSceneActivation(false);
+    Frames(5);
+    EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+    EXPECT_FALSE(op->IsDone());
+    op->SetAllowSceneActivation(true);
+    Frames(1);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_NE(GameObject::Find("main"), nullptr);
+}
+
+TEST_F(WorldTest, TimeScaleSlowsGameTimeAndPhysicsSteps) {
+    GameObject* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    Time::SetTimeScale(0.5f);
+    Frames(60);  // one real second, half a game second
+    EXPECT_NEAR(Time::CurrentTime(), 0.5, 1e-4);
+    EXPECT_NEAR(r->fixedUpdates, 25, 1);
+    EXPECT_NEAR(Time::UnscaledTime(), 1.0, 1e-4);
+}
+
+}  // namespace
