@@ -1,1 +1,20 @@
-int main() { return 0; }
+// tierfall: the game's executable.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/scenes/Boot.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    Tierfall::CommandLineResult parsed = Tierfall::ParseCommandLine(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "tierfall: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options->help) {
+        std::fputs(Tierfall::CommandLineHelp().c_str(), stdout);
+        return 0;
+    }
+    return Tierfall::RunGame(*parsed.options);
+}

@@ -36,11 +36,12 @@ Scene* SceneManager::Build(const std::string& name, LoadSceneMode mode) {
     Scene* raw = scene.get();
     _loaded.push_back(std::move(scene));
     if (mode == LoadSceneMode::Single || !_active) _active = raw;
+    // Loaded from the start of its build: components woken while it is built can find each other.
+    raw->_loaded = true;
     _building.push_back(raw);
     Builder builder = it->second;  // a builder may register scenes
     builder(*raw);
     _building.pop_back();
-    raw->_loaded = true;
     return raw;
 }
 

@@ -10,11 +10,13 @@ namespace engine {
 
 namespace {
 World* g_current = nullptr;
+int g_generation = 0;
 }
 
 World::World() : _clock(std::make_unique<FixedClock>()) {
     assert(!g_current && "only one World at a time");
     g_current = this;
+    ++g_generation;
     Time::Reset();
 }
 
@@ -50,6 +52,7 @@ World& World::Current() {
 }
 
 bool World::Exists() { return g_current != nullptr; }
+int World::Generation() { return g_generation; }
 
 void World::SetClock(std::unique_ptr<Clock> clock) {
     _clock = std::move(clock);

@@ -40,6 +40,8 @@ public:
     // The world in use; exactly one exists at a time.
     static World& Current();
     static bool Exists();
+    // Counts the worlds made in this process; state kept in statics can tell a new world from the old.
+    static int Generation();
 
     SceneManager& Scenes() { return _scenes; }
     RoutineScheduler& Routines() { return _routines; }
