@@ -1,0 +1,57 @@
+// The tierfall executable, run as a player or CI would run it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/Process.h"
+
+using testing_support::RunProcess;
+
+namespace {
+
+class ExecutableTest : public ::testing::Test {
+protected:
+    void SetUp() override { dataDir = testing_support::MakeTempFolder("tierfall-exe"); }
+    void TearDown() override { std::filesystem::remove_all(dataDir); }
+
+    testing_support::ProcessResult Run(std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--headless", "--data-dir", dataDir};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return RunProcess(TIERFALL_BINARY_PATH, args);
+    }
+    std::string dataDir;
+};
+
+TEST_F(ExecutableTest, HeadlessRunNamesEachBootStepAndShutsDownCleanly) {
+    auto r = Run({"--frames", "120"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* step : {"registry ready", "scene \"TovMain\" loaded", "scene \"TovMain\" made active",
+                             "systems told that the game is loaded", "shutdown: clean"}) {
+        EXPECT_NE(r.output.find(step), std::string::npos) << step << "\n" << r.output;
+    }
+    EXPECT_LT(r.output.find("registry ready"), r.output.find("made active"));
+}
+
+TEST_F(ExecutableTest, BadCommandLinesAreRefusedWithStatusTwo) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"--frames"}, {"--frames", "x"},
+                                          {"--seed", "-"}, {"--data-dir"}}) {
+        auto r = RunProcess(TIERFALL_BINARY_PATH, args);
+        EXPECT_EQ(r.exitCode, 2) << args[0];
+        EXPECT_NE(r.output.find("tierfall:"), std::string::npos) << r.output;
+    }
+    auto help = RunProcess(TIERFALL_BINARY_PATH, {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("--data-dir"), std::string::npos);
+}
+
+TEST_F(ExecutableTest, TheSameSeedGivesTheSameLog) {
+    auto a = Run({"--frames", "300", "--seed", "7"});
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    auto b = Run({"--frames", "300", "--seed", "7"});
+    ASSERT_EQ(a.exitCode, 0);
+    ASSERT_EQ(b.exitCode, 0);
+    EXPECT_EQ(testing_support::WithoutTimes(a.output), testing_support::WithoutTimes(b.output));
+}
+
+}  // namespace

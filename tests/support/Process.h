@@ -1,0 +1,20 @@
+// Runs the game's executable as a child process and captures what it prints.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct ProcessResult {
+    int exitCode = -1;   // -1 when it did not exit normally
+    std::string output;  // stdout and stderr together
+};
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args);
+// A fresh empty folder under the system temp folder, removed by the caller.
+std::string MakeTempFolder(const std::string& prefix);
+// The log without its leading time stamps, for comparing two runs.
+std::string WithoutTimes(const std::string& log);
+
+}  // namespace testing_support
