@@ -21,7 +21,12 @@ debug: deps
 test: deps
 	cmake --preset test >/dev/null
 	cmake --build --preset test -j $(JOBS)
-	ctest --preset test -j $(JOBS)
+	@# The rendering tests need a display: without one, run the suite under a virtual X server.
+	@if [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null; then \
+	  xvfb-run -a -s '-screen 0 1080x1920x24' ctest --preset test -j $(JOBS); \
+	else \
+	  ctest --preset test -j $(JOBS); \
+	fi
 
 bench: build
 	@for b in build/release/bench_*; do echo "== $$b"; $$b; done

@@ -1,7 +1,6 @@
 #include "engine/core/Routine.h"
 
 #include "engine/core/RoutineScheduler.h"
-#include "engine/core/Object.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -101,10 +100,6 @@ RoutineHandle RoutineScheduler::Start(const Component* owner, Routine routine) {
     state->root.promise().state = state.get();
     state->current = state->root;
     state->owner = owner;
-    if (owner) {
-        const Object* o = reinterpret_cast<const Object*>(owner);
-        (void)o;
-    }
     _routines.push_back(state);
     Step(*state);
     RoutineHandle handle(state);

@@ -119,9 +119,7 @@ private:
 struct RoutineState {
     Routine::Handle root;
     std::coroutine_handle<> current;  // innermost running frame
-    const Component* owner = nullptr;
-    uint32_t ownerSlot = 0;
-    uint32_t ownerGeneration = 0;
+    const Component* owner = nullptr;  // stopped by the world when the owner goes inactive or away
     WaitKind wait = WaitKind::None;
     double until = 0.0;
     std::function<bool()> predicate;

@@ -1,5 +1,7 @@
 #include "game/scenes/Boot.h"
 
+#include <csignal>
+
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -10,6 +12,12 @@
 #include "game/scenes/MainScene.h"
 
 namespace Tierfall {
+
+namespace {
+// Ctrl-C or a polite kill ends the loop after the frame, so the game shuts down and saves as on quit.
+volatile std::sig_atomic_t g_stopSignal = 0;
+void OnStopSignal(int) { g_stopSignal = 1; }
+}  // namespace
 
 void RegisterScenes() {
     engine::SceneManager& scenes = engine::World::Current().Scenes();
@@ -41,10 +49,17 @@ int RunGame(const CommandLine& options) {
         world.Scenes().LoadScene(Ostrel::Scenes::TOV_LOADER);
         engine::Application::RunOptions run;
         run.maxFrames = options.frames;
-        run.paced = !headless;
+        // A run the player did not ask to be headless idles at the frame rate instead of spinning.
+        run.paced = !options.headless;
+        g_stopSignal = 0;
+        std::signal(SIGINT, OnStopSignal);
+        std::signal(SIGTERM, OnStopSignal);
+        run.shouldStop = [] { return g_stopSignal != 0; };
         frames = engine::Application::Run(world, run);
         engine::Debug::Log("shutdown: " + std::to_string(frames) + " frames run, destroying systems");
     }
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     engine::Debug::Log("shutdown: clean");
     engine::Log::CloseFile();
     return 0;
