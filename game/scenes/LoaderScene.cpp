@@ -5,6 +5,9 @@
 #include "game/frame/GameSettingsSystem.h"
 #include "game/frame/PlayerDataSystem.h"
 #include "game/frame/ServiceLocator.h"
+#include "game/data/GameSettings.h"
+#include "game/data/PersistenceDataSystem.h"
+#include "game/data/PlayerData.h"
 
 namespace Tierfall {
 
@@ -23,8 +26,11 @@ T* AddListedSystem(Ostrel::ServiceLocator& locator) {
 void BuildLoaderScene(engine::Scene&) {
     engine::GameObject* registry = engine::GameObject::Create("ServiceLocator");
     auto* locator = registry->AddComponent<Ostrel::ServiceLocator>();
-    AddListedSystem<Ostrel::GameSettingsSystem>(*locator);
-    AddListedSystem<Ostrel::PlayerDataSystem>(*locator);
+    auto settings = std::make_shared<GameSettings>();
+    settings->Load();
+    AddListedSystem<Ostrel::GameSettingsSystem>(*locator)->SetSettings(settings);
+    AddListedSystem<Ostrel::PlayerDataSystem>(*locator)->SetPlayerData(std::make_shared<PlayerData>());
+    AddListedSystem<PersistenceDataSystem>(*locator);
 
     engine::GameObject* loaderCamera = engine::GameObject::Create("LoaderCamera");
     engine::GameObject* boot = engine::GameObject::Create("App");
