@@ -188,6 +188,23 @@ TimeUtils::LocalDateTime TimeUtils::ToLocal(DateTime dt) {
 
 year_month_day TimeUtils::LocalDate(DateTime dt) { return year_month_day{floor<days>(ToLocal(dt))}; }
 
+DateTime TimeUtils::NextLocalMidnight(DateTime dt) {
+    const year_month_day tomorrow{floor<days>(ToLocal(dt)) + days(1)};
+    // mktime resolves the zone's rules for that day (daylight saving included).
+    std::tm parts{};
+    parts.tm_year = static_cast<int>(tomorrow.year()) - 1900;
+    parts.tm_mon = static_cast<int>(static_cast<unsigned>(tomorrow.month())) - 1;
+    parts.tm_mday = static_cast<int>(static_cast<unsigned>(tomorrow.day()));
+    parts.tm_isdst = -1;
+    const std::time_t midnight = std::mktime(&parts);
+    if (midnight == static_cast<std::time_t>(-1)) {
+        engine::Debug::LogWarning("TimeUtils: no local midnight after timestamp " + std::to_string(GetTimestamp(dt)) +
+                                  ", using UTC midnight");
+        return DateTime{floor<days>(dt) + days(1)};
+    }
+    return DateTime{std::chrono::seconds(midnight)};
+}
+
 std::int64_t TimeUtils::GetSecondsUntilDay(DateTime currentDay, int amountOfDays) {
     const TimeSpan sinceMidnight = currentDay - floor<days>(currentDay);
     const TimeSpan left = duration_cast<TimeSpan>(days(amountOfDays)) - sinceMidnight;

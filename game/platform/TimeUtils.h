@@ -70,6 +70,8 @@ public:
     static LocalDateTime ToLocal(DateTime dt);
     /// The device's local calendar date of a moment (day counting compares these).
     static std::chrono::year_month_day LocalDate(DateTime dt);
+    /// The coming local midnight after `dt` (the start of the next local calendar day), in UTC.
+    static DateTime NextLocalMidnight(DateTime dt);
 
     /// amountOfDays x 86400 minus the seconds since midnight of `currentDay`, truncated.
     static std::int64_t GetSecondsUntilDay(DateTime currentDay, int amountOfDays);

@@ -3,6 +3,9 @@
 #include "engine/core/World.h"
 #include "game/frame/App.h"
 #include "game/frame/GameSettingsSystem.h"
+#include "game/frame/MessengerSystem.h"
+#include "game/frame/PoolSystem.h"
+#include "game/frame/TimeSystem.h"
 #include "game/frame/PlayerDataSystem.h"
 #include "game/frame/ServiceLocator.h"
 #include "game/data/GameSettings.h"
@@ -30,6 +33,9 @@ void BuildLoaderScene(engine::Scene&) {
     settings->Load();
     AddListedSystem<Ostrel::GameSettingsSystem>(*locator)->SetSettings(settings);
     AddListedSystem<Ostrel::PlayerDataSystem>(*locator)->SetPlayerData(std::make_shared<PlayerData>());
+    AddListedSystem<Ostrel::MessengerSystem>(*locator);
+    AddListedSystem<Ostrel::PoolSystem>(*locator);
+    AddListedSystem<TovPackages::TimerUtils::TimeSystem>(*locator);
     AddListedSystem<PersistenceDataSystem>(*locator);
 
     engine::GameObject* loaderCamera = engine::GameObject::Create("LoaderCamera");

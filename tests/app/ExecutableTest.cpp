@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "support/Process.h"
 
@@ -52,6 +54,36 @@ TEST_F(ExecutableTest, TheSameSeedGivesTheSameLog) {
     ASSERT_EQ(a.exitCode, 0);
     ASSERT_EQ(b.exitCode, 0);
     EXPECT_EQ(testing_support::WithoutTimes(a.output), testing_support::WithoutTimes(b.output));
+}
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST_F(ExecutableTest, CorruptFilesAreMovedAsideLoggedAndReplacedByDefaults) {
+    std::ofstream(dataDir + "/settings_data.json") << "{\"_soundActive\": fal";
+    std::ofstream(dataDir + "/prefs.json") << "[1, 2";
+    auto r = Run({"--frames", "60"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("settings_data.json"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("prefs.json"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("shutdown: clean"), std::string::npos);
+
+    int asideSettings = 0, asidePrefs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("settings_data.json.corrupt-", 0) == 0) {
+            ++asideSettings;
+            EXPECT_EQ(ReadAll(entry.path()), "{\"_soundActive\": fal");  // kept as it was
+        }
+        if (name.rfind("prefs.json.corrupt-", 0) == 0) ++asidePrefs;
+    }
+    EXPECT_EQ(asideSettings, 1);
+    EXPECT_EQ(asidePrefs, 1);
+    EXPECT_EQ(ReadAll(dataDir + "/settings_data.json"), "{\"_vibrationActive\":true,\"_soundActive\":true}");
 }
 
 }  // namespace

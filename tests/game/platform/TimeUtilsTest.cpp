@@ -271,3 +271,11 @@ TEST_F(TimeUtilsTest, RealSecondsWaitFollowsTheClock) {
     TimeUtils::SetNowOverride(start + seconds(2));
     EXPECT_FALSE(wait.KeepWaiting());
 }
+
+TEST_F(TimeUtilsTest, NextLocalMidnightIsTheStartOfTheNextLocalDay) {
+    ScopedTimeZone zone("UTC-3");
+    // 01:30 local on 2 January: the coming midnight is 3 January 00:00 local, 21:00 UTC the day before.
+    EXPECT_EQ(TimeUtils::NextLocalMidnight(Utc(2024, 1, 1, 22, 30)), Utc(2024, 1, 2, 21, 0));
+    // Exactly at local midnight, the coming one is a whole day later.
+    EXPECT_EQ(TimeUtils::NextLocalMidnight(Utc(2024, 1, 2, 21, 0)), Utc(2024, 1, 3, 21, 0));
+}
