@@ -1,0 +1,47 @@
+// What the renderer asks of a graphics API: targets, clears, draws, read-back and presenting the picture.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Material;
+class Mesh;
+class RenderTexture;
+class Window;
+
+// Per-pass values every shader can read (see Shader.h for their names).
+struct PassUniforms {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec3 cameraPosition{0.0f};
+    glm::vec3 lightDirection{0.0f, 0.0f, 1.0f};
+    glm::vec3 lightColor{1.0f};
+    glm::vec3 ambient{0.35f};
+    float time = 0.0f;
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+
+    virtual const char* Name() const = 0;
+    // The null backend draws nothing; reads answer the last clear colour.
+    virtual bool IsNull() const { return false; }
+
+    // Every following clear and draw goes to this target until the next call.
+    virtual void SetRenderTarget(RenderTexture& target) = 0;
+    // (x, y, width, height) in pixels of the current target, from its bottom-left corner.
+    virtual void SetViewport(const glm::ivec4& rect) = 0;
+    virtual void Clear(bool color, bool depth, const glm::vec4& clearColor) = 0;
+    virtual void SetPass(const PassUniforms& pass) = 0;
+    virtual void Draw(const Mesh& mesh, const Material& material, const glm::mat4& model) = 0;
+    // Pixels of the rectangle, bottom row first, RGBA8. False when the rectangle leaves the target.
+    virtual bool ReadPixels(RenderTexture& source, const glm::ivec4& rect, std::vector<glm::u8vec4>& out) = 0;
+    // Shows the screen target in the window.
+    virtual void Present(RenderTexture& screen, Window& window) = 0;
+};
+
+}  // namespace engine
