@@ -5,13 +5,43 @@
 
 namespace Tierfall {
 
-// No fields yet: its owner adds them, each listed in Fields() in declaration order.
+// The limit about one axis: an angle in degrees (0 locks the axis) and the bounce at the limit.
+struct LimitRotationComponent {
+    float angle = 0.0f;
+    float bounciness = 0.0f;
+
+    template <class V>
+    void Fields(V& v) {
+        v("angle", angle);
+        v("bounciness", bounciness);
+    }
+    bool operator==(const LimitRotationComponent&) const = default;
+};
+
 class LimitRotationPieceData : public SerializableDataOf<LimitRotationPieceData> {
 public:
     static constexpr const char* CLASS_NAME = "LimitRotationPieceData";
 
+    LimitRotationComponent _x;
+    LimitRotationComponent _y;
+    LimitRotationComponent _z;
+    bool _activateVelocityToRotate = false;  // freeze rotation while the ball is slow
+    float _minVelocityToRotate = 0.5f;       // speed below which rotation is frozen
+
+    const LimitRotationComponent& LimitX() const { return _x; }
+    const LimitRotationComponent& LimitY() const { return _y; }
+    const LimitRotationComponent& LimitZ() const { return _z; }
+    bool ActivateVelocityToRotate() const { return _activateVelocityToRotate; }
+    float MinVelocityToRotate() const { return _minVelocityToRotate; }
+
     template <class V>
-    void Fields(V&) {}
+    void Fields(V& v) {
+        v("_x", _x);
+        v("_y", _y);
+        v("_z", _z);
+        v("_activateVelocityToRotate", _activateVelocityToRotate);
+        v("_minVelocityToRotate", _minVelocityToRotate);
+    }
 };
 
 }  // namespace Tierfall

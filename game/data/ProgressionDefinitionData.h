@@ -1,17 +1,26 @@
-// Player-level thresholds (configuration record of the configuration root).
+// Player-level thresholds (configuration record of the configuration root): merges needed per level.
 #pragma once
+
+#include <cstdint>
 
 #include "game/data/SerializableData.h"
 
 namespace Tierfall {
 
-// No fields yet: its owner adds them, each listed in Fields() in declaration order.
 class ProgressionDefinitionData : public SerializableDataOf<ProgressionDefinitionData> {
 public:
     static constexpr const char* CLASS_NAME = "ProgressionDefinitionData";
 
+    int32_t scoreAmountOnStart = 20;   // merges needed to leave level 1
+    int32_t scoreAmountIncrease = 5;   // extra merges per further level
+    int32_t scoreAmountMax = 50;       // upper bound of the merges needed
+
     template <class V>
-    void Fields(V&) {}
+    void Fields(V& v) {
+        v("scoreAmountOnStart", scoreAmountOnStart);
+        v("scoreAmountIncrease", scoreAmountIncrease);
+        v("scoreAmountMax", scoreAmountMax);
+    }
 };
 
 }  // namespace Tierfall

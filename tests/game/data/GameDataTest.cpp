@@ -61,7 +61,9 @@ TEST(GameData, SerializeWritesTheFourteenRecordsAsTypeAndJsonPairs) {
     for (const char* type : order) {
         std::string head = std::string(R"({"keyData":["Type","Json"],"valueData":[")") + type + "\",";
         ASSERT_EQ(text.compare(at, head.size(), head), 0) << type << " at " << at << " in " << text;
-        at = text.find("]}", at) + 2;
+        // Record texts may hold "]}" themselves, so step to the next pair's head.
+        size_t next = text.find(R"({"keyData":)", at + 1);
+        at = next == std::string::npos ? text.size() : next;
         EXPECT_TRUE(log.Contains(LogLevel::Info, std::string("************ ") + type + "************")) << type;
     }
     EXPECT_EQ(at, text.size());

@@ -1,0 +1,111 @@
+#include "game/meta/CurrenciesData.h"
+
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "game/frame/MessengerSystem.h"
+
+namespace Tierfall {
+
+namespace {
+std::string TypeText(CurrencyType type) { return std::to_string(static_cast<int32_t>(type)); }
+}  // namespace
+
+CurrenciesData::CurrenciesData()
+    : _resourcesList{Currency(CurrencyType::Coins, 0, 0), Currency(CurrencyType::Booster1, 0, 0),
+                     Currency(CurrencyType::Booster2, 0, 0)} {}
+
+void CurrenciesData::InitSystems(Ostrel::MessengerSystem* messengerSystem) { _messengerSystem = messengerSystem; }
+
+const Currency* CurrenciesData::GetCurrency(CurrencyType currencyId) const {
+    for (const Currency& entry : _resourcesList)
+        if (entry.CurrencyType == currencyId) return &entry;
+    return nullptr;
+}
+
+Currency* CurrenciesData::GetCurrency(CurrencyType currencyId) {
+    return const_cast<Currency*>(static_cast<const CurrenciesData&>(*this).GetCurrency(currencyId));
+}
+
+template <class Event>
+void CurrenciesData::Announce(const Currency& request, int32_t currentValue) {
+    Ostrel::MessengerSystem* bus = _messengerSystem.Get();
+    if (!bus) {
+        // Listeners would miss this change; they read the wallet again when they are next shown.
+        engine::Debug::LogWarning("CurrenciesData: no event bus is set; the change of currency " +
+                                  TypeText(request.CurrencyType) + " is not announced");
+        return;
+    }
+    bus->Send(Event(request, currentValue));
+}
+
+void CurrenciesData::AddResources(const Currency& currency) {
+    if (currency.Value < 0) {
+        engine::Debug::LogError("CurrenciesData: refused to add a negative amount (" +
+                                std::to_string(currency.Value) + ") of currency " + TypeText(currency.CurrencyType));
+        return;
+    }
+    if (Currency* entry = GetCurrency(currency.CurrencyType)) {
+        constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
+        entry->Value = entry->Value > MAX - currency.Value ? MAX : entry->Value + currency.Value;
+        Announce<Ostrel::AddResources>(currency, entry->Value);
+    }
+    ForceSave();
+}
+
+bool CurrenciesData::RemoveResources(const Currency& currency) {
+    if (currency.Value < 0) {
+        engine::Debug::LogError("CurrenciesData: refused to remove a negative amount (" +
+                                std::to_string(currency.Value) + ") of currency " + TypeText(currency.CurrencyType));
+        return false;
+    }
+    if (!HasEnoughResources(currency)) return false;
+    Currency* entry = GetCurrency(currency.CurrencyType);
+    entry->Value = entry->Value - currency.Value < 0 ? 0 : entry->Value - currency.Value;
+    Announce<Ostrel::RemoveResources>(currency, entry->Value);
+    ForceSave();
+    return true;
+}
+
+void CurrenciesData::SetResources(const Currency& currency, bool sendMessage) {
+    if (currency.Value < 0) {
+        engine::Debug::LogError("CurrenciesData: refused to set currency " + TypeText(currency.CurrencyType) +
+                                " to a negative amount (" + std::to_string(currency.Value) + ")");
+        return;
+    }
+    if (Currency* entry = GetCurrency(currency.CurrencyType)) {
+        entry->Value = currency.Value;
+        if (sendMessage) Announce<Ostrel::AddResources>(currency, entry->Value);
+    }
+    ForceSave();
+}
+
+bool CurrenciesData::HasEnoughResources(const Currency& currency) const {
+    const Currency* entry = GetCurrency(currency.CurrencyType);
+    return entry && entry->Value >= currency.Value;
+}
+
+bool CurrenciesData::HasEnoughCoins(int32_t coins) const {
+    return HasEnoughResources(Currency(CurrencyType::Coins, coins));
+}
+
+int32_t CurrenciesData::GetResources(CurrencyType currencyKey) const {
+    const Currency* entry = GetCurrency(currencyKey);
+    return entry ? entry->Value : 0;
+}
+
+void CurrenciesData::InternalReset() {
+    for (Currency& entry : _resourcesList) entry.Value = entry.InitValue < 0 ? 0 : entry.InitValue;
+}
+
+void CurrenciesData::ReadJson(const engine::Json& object) {
+    PersistenceDataOf<CurrenciesData>::ReadJson(object);
+    for (Currency& entry : _resourcesList) {
+        if (entry.Value >= 0) continue;
+        engine::Debug::LogWarning(std::string(DATA_PATH) + ": currency " + TypeText(entry.CurrencyType) +
+                                  " holds a negative amount (" + std::to_string(entry.Value) + "); read as 0");
+        entry.Value = 0;
+    }
+}
+
+}  // namespace Tierfall
