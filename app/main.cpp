@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/scenes/Boot.h"
+#include "game/scenes/RenderDemo.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
         std::fputs(Tierfall::CommandLineHelp().c_str(), stdout);
         return 0;
     }
+    if (parsed.options->demo == "render") return Tierfall::RunRenderDemo(*parsed.options);
     return Tierfall::RunGame(*parsed.options);
 }

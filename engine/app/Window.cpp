@@ -24,13 +24,18 @@ int g_nextListener = 1;
 bool StartVideo(std::string& why) {
     static bool started = false;
     if (started) return true;
+#ifdef __linux__
+    // Our OpenGL loader works through GLX, which only the X11 driver offers; asking for it up front also keeps
+    // the other drivers' probes from printing their own complaints when there is no display. SDL_VIDEODRIVER
+    // in the environment still wins.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = std::string("SDL cannot start video: ") + SDL_GetError();
         return false;
     }
 #ifdef __linux__
-    // Our OpenGL loader works through GLX, which only the X11 driver offers (SDL falls back to an off-screen
-    // EGL driver when there is no X display).
+    // A driver chosen through the environment may still be one without GLX.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::string_view(driver) != "x11") {
         why = std::string("no X display (SDL video driver \"") + (driver ? driver : "none") + "\")";

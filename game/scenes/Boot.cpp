@@ -3,10 +3,15 @@
 #include <csignal>
 
 #include "engine/app/Application.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/WindowInput.h"
 #include "engine/io/DataFolder.h"
+#include "engine/render/Graphics.h"
 #include "game/frame/Scenes.h"
 #include "game/scenes/LoaderScene.h"
 #include "game/scenes/MainScene.h"
@@ -17,6 +22,21 @@ namespace {
 // Ctrl-C or a polite kill ends the loop after the frame, so the game shuts down and saves as on quit.
 volatile std::sig_atomic_t g_stopSignal = 0;
 void OnStopSignal(int) { g_stopSignal = 1; }
+
+// Restores the default signal handling however the run ends.
+struct StopSignals {
+    StopSignals() {
+        g_stopSignal = 0;
+        std::signal(SIGINT, OnStopSignal);
+        std::signal(SIGTERM, OnStopSignal);
+    }
+    ~StopSignals() {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+};
 }  // namespace
 
 void RegisterScenes() {
@@ -25,44 +45,86 @@ void RegisterScenes() {
     scenes.RegisterScene(Ostrel::Scenes::TOV_MAIN, BuildMainScene);
 }
 
-int RunGame(const CommandLine& options) {
+void PrepareProcess(const CommandLine& options) {
     if (!options.logFile.empty() && !engine::Log::OpenFile(options.logFile)) {
         engine::Debug::LogError("cannot open the log file " + options.logFile);
     }
     if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
+}
 
-    bool headless = options.headless;
-    if (!headless) {
-        engine::Debug::Log("no window layer yet: running headless");
-        headless = true;
+bool InstallPlatform(engine::World& world, const CommandLine& options) {
+    engine::GraphicsOptions graphicsOptions;
+    graphicsOptions.headless = options.headless;
+    graphicsOptions.window.width = options.windowWidth;
+    graphicsOptions.window.height = options.windowHeight;
+    // Install says in one line why it fell back to the null renderer when no window can be opened.
+    engine::Graphics& graphics = engine::Graphics::Install(world, graphicsOptions);
+    const bool windowed = graphics.GetWindow() != nullptr;
+    engine::Application::SetHeadless(!windowed);
+
+    world.GetOrAddModule<engine::InputModule>();
+    if (windowed) {
+        engine::WindowInput::Connect(world);  // after the graphics module, which pumps the events
+        engine::AudioModule::Current().OpenDevice();
+        // Real time: frames last as long as they take.
+        world.SetClock(std::make_unique<engine::SystemClock>());
+    } else {
+        engine::ScriptedInput::Current();
+        engine::AudioModule::Current();  // silent
+        // A fixed clock, so that the same seed gives the same run.
+        world.SetClock(std::make_unique<engine::FixedClock>(1.0 / 60.0));
     }
-    engine::Application::SetHeadless(headless);
+    return windowed;
+}
+
+long RunFrames(engine::World& world, const CommandLine& options, bool windowed) {
+    engine::Application::RunOptions run;
+    run.maxFrames = options.frames;
+    run.paced = windowed;
+    long frames = 0;
+    {
+        StopSignals signals;
+        run.shouldStop = [] { return g_stopSignal != 0; };
+        frames = engine::Application::Run(world, run);
+    }
+    return frames;
+}
+
+int SaveRequestedScreenshot(engine::World& world, const CommandLine& options, long frames) {
+    if (options.screenshot.empty()) return 0;
+    engine::Graphics* graphics = world.GetModule<engine::Graphics>();
+    if (!graphics || frames == 0) {
+        engine::Debug::LogError("no frame was drawn: no screenshot written to " + options.screenshot);
+        return 1;
+    }
+    if (graphics->IsNull())
+        engine::Debug::LogWarning("running headless: the screenshot holds only the clear colour");
+    if (!graphics->SaveScreenshot(options.screenshot)) {
+        engine::Debug::LogError("cannot write the screenshot " + options.screenshot);
+        return 1;
+    }
+    engine::Debug::Log("screenshot saved to " + options.screenshot);
+    return 0;
+}
+
+int RunGame(const CommandLine& options) {
+    PrepareProcess(options);
     engine::Random::InitState(options.seed);
     engine::Debug::Log("boot: seed " + std::to_string(options.seed) + ", data folder " + engine::DataFolder::Path());
 
-    long frames = 0;
+    int status = 0;
     {
         engine::World world;
-        // A headless run uses a fixed clock so that the same seed gives the same run.
-        world.SetClock(std::make_unique<engine::FixedClock>(1.0 / 60.0));
+        const bool windowed = InstallPlatform(world, options);
         RegisterScenes();
         world.Scenes().LoadScene(Ostrel::Scenes::TOV_LOADER);
-        engine::Application::RunOptions run;
-        run.maxFrames = options.frames;
-        // A run the player did not ask to be headless idles at the frame rate instead of spinning.
-        run.paced = !options.headless;
-        g_stopSignal = 0;
-        std::signal(SIGINT, OnStopSignal);
-        std::signal(SIGTERM, OnStopSignal);
-        run.shouldStop = [] { return g_stopSignal != 0; };
-        frames = engine::Application::Run(world, run);
+        const long frames = RunFrames(world, options, windowed);
+        status = SaveRequestedScreenshot(world, options, frames);
         engine::Debug::Log("shutdown: " + std::to_string(frames) + " frames run, destroying systems");
     }
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
     engine::Debug::Log("shutdown: clean");
     engine::Log::CloseFile();
-    return 0;
+    return status;
 }
 
 }  // namespace Tierfall

@@ -3,10 +3,27 @@
 
 #include "game/scenes/CommandLine.h"
 
+namespace engine {
+class World;
+}
+
 namespace Tierfall {
 
 void RegisterScenes();
 // Returns the process exit status.
 int RunGame(const CommandLine& options);
+
+// The pieces of a run that the game and the demos share.
+// Log file and data folder from the command line.
+void PrepareProcess(const CommandLine& options);
+// Graphics, input and sound for the world. Unless --headless: a window (the null renderer, with one log line,
+// when no display can be had), SDL input and the sound device. Headless: the null renderer, scripted input and
+// silence. Returns whether a window is open.
+bool InstallPlatform(engine::World& world, const CommandLine& options);
+// Runs frames until quit (window closed, Ctrl-C, SIGTERM) or --frames; windowed runs are paced to the frame
+// rate. Returns the number of frames run.
+long RunFrames(engine::World& world, const CommandLine& options, bool windowed);
+// Saves the last frame to --screenshot, when asked. Returns the exit status: 1 when no picture could be saved.
+int SaveRequestedScreenshot(engine::World& world, const CommandLine& options, long framesRun);
 
 }  // namespace Tierfall

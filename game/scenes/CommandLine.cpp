@@ -1,5 +1,6 @@
 #include "game/scenes/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace Tierfall {
@@ -10,7 +11,31 @@ bool ParseNumber(const std::string& text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
+
+// "WxH" with both sides from 1 to 8192 points.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+    constexpr int kMaxSide = 8192;
+    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+std::string JoinedDemoNames() {
+    std::string names;
+    for (const std::string& name : DemoNames()) names += (names.empty() ? "" : ", ") + name;
+    return names;
+}
 }  // namespace
+
+const std::vector<std::string>& DemoNames() {
+    static const std::vector<std::string> names = {"render"};
+    return names;
+}
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
@@ -36,6 +61,18 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(cl.dataDir) || cl.dataDir.empty()) return {std::nullopt, "--data-dir needs a folder"};
         } else if (a == "--log-file") {
             if (!value(cl.logFile) || cl.logFile.empty()) return {std::nullopt, "--log-file needs a file name"};
+        } else if (a == "--window") {
+            if (!value(v) || !ParseWindowSize(v, cl.windowWidth, cl.windowHeight))
+                return {std::nullopt, "--window needs a size WxH such as 540x960 (1 to 8192 each)"};
+        } else if (a == "--demo") {
+            const auto& names = DemoNames();
+            if (!value(cl.demo) || cl.demo.empty())
+                return {std::nullopt, "--demo needs the name of a demo (" + JoinedDemoNames() + ")"};
+            if (std::find(names.begin(), names.end(), cl.demo) == names.end())
+                return {std::nullopt, "unknown demo '" + cl.demo + "' (known demos: " + JoinedDemoNames() + ")"};
+        } else if (a == "--screenshot") {
+            if (!value(cl.screenshot) || cl.screenshot.empty())
+                return {std::nullopt, "--screenshot needs a PNG file name"};
         } else {
             return {std::nullopt, "unknown option '" + a + "' (see --help)"};
         }
@@ -50,7 +87,10 @@ std::string CommandLineHelp() {
            "  --frames N        stop after N frames\n"
            "  --seed N          seed the random numbers (same seed, same game)\n"
            "  --data-dir DIR    keep saves in DIR instead of the default data folder\n"
-           "  --log-file F      also write the log to F\n";
+           "  --log-file F      also write the log to F\n"
+           "  --window WxH      window size in points (default 540x960)\n"
+           "  --screenshot F    save the last frame as a PNG file F when the run ends\n"
+           "  --demo NAME       show a demo scene instead of the game (render)\n";
 }
 
 }  // namespace Tierfall

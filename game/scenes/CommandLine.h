@@ -16,6 +16,10 @@ struct CommandLine {
     bool seedGiven = false;
     std::string dataDir;    // empty: the default data folder
     std::string logFile;
+    int windowWidth = 540;  // window size in points; portrait like a phone
+    int windowHeight = 960;
+    std::string demo;        // empty: the game; otherwise one of DemoNames()
+    std::string screenshot;  // PNG of the last frame, written when the run ends
 };
 
 struct CommandLineResult {
@@ -24,6 +28,8 @@ struct CommandLineResult {
 };
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+// The scenes --demo can show instead of the game.
+const std::vector<std::string>& DemoNames();
 std::string CommandLineHelp();
 
 }  // namespace Tierfall

@@ -36,14 +36,37 @@ TEST_F(ExecutableTest, HeadlessRunNamesEachBootStepAndShutsDownCleanly) {
 
 TEST_F(ExecutableTest, BadCommandLinesAreRefusedWithStatusTwo) {
     for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"--frames"}, {"--frames", "x"},
-                                          {"--seed", "-"}, {"--data-dir"}}) {
+                                          {"--seed", "-"}, {"--data-dir"}, {"--window", "540"},
+                                          {"--window", "0x960"}, {"--window", "540x960x2"}, {"--demo"},
+                                          {"--demo", "nope"}, {"--screenshot"}}) {
         auto r = RunProcess(TIERFALL_BINARY_PATH, args);
         EXPECT_EQ(r.exitCode, 2) << args[0];
         EXPECT_NE(r.output.find("tierfall:"), std::string::npos) << r.output;
     }
     auto help = RunProcess(TIERFALL_BINARY_PATH, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.output.find("--data-dir"), std::string::npos);
+    for (const char* option : {"--data-dir", "--window", "--screenshot", "--demo"})
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
+}
+
+// With a display the run draws in a window, without one it says so and runs headless; either way the picture of
+// the last frame is saved.
+TEST_F(ExecutableTest, ScreenshotIsSavedAfterTheLastFrameWithOrWithoutADisplay) {
+    const std::string png = dataDir + "/last.png";
+    auto r = RunProcess(TIERFALL_BINARY_PATH,
+                        {"--data-dir", dataDir, "--frames", "3", "--window", "120x200", "--screenshot", png});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("screenshot saved to " + png), std::string::npos) << r.output;
+    std::ifstream file(png, std::ios::binary);
+    char magic[4] = {};
+    file.read(magic, 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+TEST_F(ExecutableTest, RenderDemoWithoutAWindowIsRefused) {
+    auto r = Run({"--demo", "render", "--frames", "2"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("needs a window"), std::string::npos) << r.output;
 }
 
 TEST_F(ExecutableTest, TheSameSeedGivesTheSameLog) {

@@ -144,6 +144,20 @@ TEST_F(InputTest, LosingFocusCancelsTouchesWithoutReleasingFire) {
                  "focus lost");
 }
 
+// A finger the system takes away mid-drag ends Cancelled, and lets go of Fire1 without a release edge, so the
+// game does not read it as a drop.
+TEST_F(InputTest, CancelledDragEndsWithoutARelease) {
+    script.Press({50, 60}, 3, 0);
+    script.MoveTo({58, 60}, 3, 1);
+    script.Cancel(3, 2);
+    std::vector<Seen> seen;
+    for (int i = 0; i < 4; ++i) seen.push_back(Frame());
+    ExpectFrames(seen, {{1, B, {0, 0}, true, true, false}, {1, M, {8, 0}, false, true, false},
+                        {1, C, {0, 0}, false, false, false}, {0, E, {0, 0}, false, false, false}},
+                 "cancelled drag");
+    EXPECT_EQ(seen[2].position, glm::vec2(58, 60));  // where the finger was last seen
+}
+
 TEST_F(InputTest, OnlyTheFirstFingerHoldsTheButtonAndTouchesKeepTheirOrder) {
     script.Press({1, 1}, 100, 0);
     script.Press({2, 2}, 200, 1);
@@ -198,12 +212,15 @@ TEST_F(InputTest, KeysAndNamedKeyButtons) {
     EXPECT_EQ(log.Count("Fire9"), 1);
 }
 
-// SDL's events through the SDL backend, in a window of SDL's dummy video driver (no display needed).
+// SDL's events through the SDL backend, in a window of SDL's dummy video driver (no display needed), or a hidden
+// one of the display when an earlier test already started video.
 TEST_F(InputTest, SdlEventsBecomeBottomLeftPixelsAndTouchMadeMouseIsSkipped) {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "video already up in this process";
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("input", 0, 0, 540, 960, 0);
+    const bool ownVideo = !SDL_WasInit(SDL_INIT_VIDEO);
+    if (ownVideo) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+    SDL_Window* window = SDL_CreateWindow("input", 0, 0, 540, 960, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     const Uint32 id = SDL_GetWindowID(window);
 
@@ -241,6 +258,8 @@ TEST_F(InputTest, SdlEventsBecomeBottomLeftPixelsAndTouchMadeMouseIsSkipped) {
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Cancelled);
 
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (ownVideo) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
 }
