@@ -121,9 +121,12 @@ struct GlTarget final : GlOwned {
     int width = 0, height = 0, samples = 1;
     uint64_t version = 0;
     bool needsResolve = false;
+    // The backend's "current target" slot: a target freed while bound must not leave it dangling.
+    GlTarget** current = nullptr;
     GLuint DrawFbo() const { return samples > 1 ? msFbo : fbo; }
     ~GlTarget() override {
         if (!Alive()) return;
+        if (current && *current == this) *current = nullptr;
         glDeleteFramebuffers(1, &fbo);
         glDeleteFramebuffers(1, &msFbo);
         glDeleteTextures(1, &color);
@@ -252,9 +255,13 @@ GlTarget& GlBackend::TargetOf(RenderTexture& rt) {
         rt.Gpu().Set(std::move(fresh));
         _currentTarget = nullptr;
     }
+    t->current = &_currentTarget;
     t->width = rt.Width();
     t->height = rt.Height();
-    t->samples = rt.AntiAliasing();
+    // Drivers cap multisampling (llvmpipe at 4); asking for more gives an incomplete target.
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    t->samples = std::min(rt.AntiAliasing(), std::max(1, static_cast<int>(maxSamples)));
     t->version = rt.Version();
     const GLenum depthFormat = rt.DepthBits() >= 32 ? GL_DEPTH_COMPONENT32F
                                : rt.DepthBits() >= 24 ? GL_DEPTH_COMPONENT24

@@ -105,6 +105,23 @@ TEST_F(GlBackendTest, MultisampledTargetReadsBackIntoATexture) {
     EXPECT_TRUE(blended);
 }
 
+TEST_F(GlBackendTest, TargetFreedWhileBoundAndOversampledTargetsStillDraw) {
+    // More samples than the driver offers: capped, so the target stays complete and draws.
+    auto target = std::make_shared<RenderTexture>(32, 32, 24, 8);
+    camera->SetTargetTexture(target);
+    Object(Primitives::Quad(4.0f, 4.0f), Colored("Unlit", {1, 0, 0, 1}));
+    camera->Render();
+    std::vector<glm::u8vec4> pixels;
+    ASSERT_TRUE(graphics->ReadPixels(target.get(), {0, 0, 32, 32}, pixels));
+    EXPECT_TRUE(Near(pixels[16 * 32 + 16], {1, 0, 0, 1}));
+
+    // The backend still has it as its current target when it goes away; the next pass must not touch it.
+    camera->SetTargetTexture(nullptr);
+    target.reset();
+    camera->Render();
+    ASSERT_TRUE(graphics->ReadPixels(nullptr, {0, 0, 4, 4}, pixels));
+}
+
 TEST_F(GlBackendTest, RenderTextureShowsOnAnotherObjectAndBlitsCopyOrTint) {
     auto target = std::make_shared<RenderTexture>(32, 32);
     Camera* feeder = GameObject::Create("Feeder")->AddComponent<Camera>();
