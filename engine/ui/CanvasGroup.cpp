@@ -1,0 +1,48 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+void CanvasGroup::SetAlpha(float alpha) { _alpha = std::clamp(alpha, 0.0f, 1.0f); }
+
+GroupState CombineGroups(const GroupState& parent, const GameObject& child, bool& ignoredParents) {
+    GroupState s = parent;
+    ignoredParents = false;
+    for (const auto& c : child.Components()) {
+        const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+        if (!g || g->IsDestroyed() || !g->Enabled()) continue;
+        if (g->IgnoreParentGroups()) {
+            s = GroupState{};
+            ignoredParents = true;
+        }
+        s.alpha *= g->Alpha();
+        s.interactable = s.interactable && g->Interactable();
+        s.blocksRaycasts = s.blocksRaycasts && g->BlocksRaycasts();
+    }
+    return s;
+}
+
+GroupState EffectiveGroupState(const GameObject& object) {
+    // Walk up to the first group that ignores its parents, then combine downwards.
+    std::vector<const GameObject*> chain;
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+        const GameObject& go = t->GetGameObject();
+        chain.push_back(&go);
+        bool stops = false;
+        for (const auto& c : go.Components())
+            if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && !g->IsDestroyed() && g->Enabled())
+                stops = stops || g->IgnoreParentGroups();
+        if (stops) break;
+    }
+    GroupState s;
+    bool ignored = false;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) s = CombineGroups(s, **it, ignored);
+    return s;
+}
+
+}  // namespace engine
