@@ -23,6 +23,9 @@ float Bounce(float b) { return std::isfinite(b) ? std::clamp(b, 0.0f, 1.0f) : 0.
 
 }  // namespace
 
+// Out of line: the constraint type is only complete here.
+ConfigurableJoint::ConfigurableJoint() = default;
+
 ConfigurableJoint::ConfigurableJoint(const ConfigurableJoint& other)
     : Component(other),
       _motion{other._motion[0], other._motion[1], other._motion[2]},

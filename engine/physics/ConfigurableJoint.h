@@ -24,7 +24,7 @@ struct SoftJointLimit {
 // symmetric one. Copies carry the settings.
 class ConfigurableJoint final : public Component {
 public:
-    ConfigurableJoint() = default;
+    ConfigurableJoint();
     ConfigurableJoint(const ConfigurableJoint& other);
     ~ConfigurableJoint() override;
 

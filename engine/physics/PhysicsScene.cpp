@@ -31,6 +31,8 @@ namespace {
 // Points closer than this count as touching (a contact offset); Bullet keeps points a little further apart.
 constexpr float kTouchDistance = 0.01f;
 constexpr int kAllGroups = -1;
+// Overlap that resting contacts may keep: far below what shows, and enough to keep piles still.
+constexpr float kContactSlop = 0.003f;
 
 PhysicsProxy* ProxyOf(const btCollisionObject* object) {
     return object ? static_cast<PhysicsProxy*>(object->getUserPointer()) : nullptr;
@@ -239,6 +241,9 @@ struct PhysicsScene::Bullet {
         // Sleeping and static objects keep their boxes; the scene updates them when it moves such an object.
         world.setForceUpdateAllAabbs(false);
         world.getDispatchInfo().m_allowedCcdPenetration = 0.0f;
+        // Contacts count as closed a hair before the shapes meet. Without it, the position correction pushes
+        // apart every resting contact a little each substep, and a pile keeps trembling and never sleeps.
+        world.getSolverInfo().m_linearSlop = kContactSlop;
         gContactAddedCallback = &Bullet::ContactAdded;  // process-wide, only called for our objects
     }
 
@@ -348,8 +353,8 @@ void PhysicsScene::SetDefaultSolverIterations(int iterations) {
 
 void PhysicsScene::SetSubstep(float seconds) {
     if (!std::isfinite(seconds) || seconds < 1e-4f || seconds > 1.0f) {
-        Debug::LogWarning("Physics: substep " + std::to_string(seconds) + " s is not valid; using 0.01 s");
-        seconds = 0.01f;
+        Debug::LogWarning("Physics: substep " + std::to_string(seconds) + " s is not valid; using 0.005 s");
+        seconds = 0.005f;
     }
     _settings.substep = seconds;
 }

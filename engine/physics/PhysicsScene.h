@@ -34,9 +34,10 @@ struct PhysicsSettings {
     // Mass-normalised kinetic energy below which bodies may sleep.
     float sleepThreshold = 0.005f;
     int defaultSolverIterations = 10;
-    // Longest internal step: a step of dt runs ceil(dt / substep) equal substeps. One 0.02 s step does not let
-    // a pile of 100+ balls rest; two of 0.01 s do.
-    float substep = 0.01f;
+    // Longest internal step: a step of dt runs ceil(dt / substep) equal substeps. Under the game's gravity of
+    // 40 a pile of 200 balls sinks into itself (5% of a diameter) and into the walls with 0.01 s substeps;
+    // with 0.005 s it stays within about 1.5% and sleeps within a few seconds.
+    float substep = 0.005f;
     // Resistance to rolling and spinning at every contact (a length, as in Bullet); piles settle with it.
     float rollingFriction = 0.02f;
     // Seconds a body stays below the sleep threshold before it sleeps.

@@ -254,6 +254,8 @@ void Rigidbody::AddExplosionForce(float force, const glm::vec3& center, float ra
         return;
     glm::vec3 origin = center;
     if (std::isfinite(upwardsModifier)) origin.y -= upwardsModifier;
+    // Colliders added since the last step join the body first, so that a fresh body is measured by its shape.
+    _scene->Flush();
     const glm::vec3 com = Position();
     // Distance to the nearest point of the body's colliders; the body's centre when it has none.
     float distance = glm::length(com - origin);

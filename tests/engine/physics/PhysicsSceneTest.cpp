@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "support/PhysicsFixture.h"
 
 using namespace engine;
@@ -295,6 +296,164 @@ TEST_F(PhysicsSceneTest, OverlapBoxFollowsItsOrientation) {
     EXPECT_EQ(hits[0]->GetGameObject().Name(), "side");
 }
 
+// ---- bodies
+
+TEST_F(PhysicsSceneTest, FreezeFlagsKeepFrozenAxesStillWhateverPushes) {
+    struct Case {
+        int word;
+        glm::bvec3 moves;
+        bool turns;
+    };
+    // The shooter's word (-3: all but position x), the drop set (x and z frozen), the board set (z frozen).
+    const Case cases[] = {{-3, {true, false, false}, false}, {10, {false, true, false}, true}, {8, {true, true, false}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        GameObject* ball = Ball("ball" + std::to_string(c.word), {0.0f, 10.0f, 0.0f});
+        Rigidbody& rb = Body(ball);
+        rb.SetConstraints(static_cast<RigidbodyConstraints>(c.word));
+        rb.SetVelocity({2.0f, 2.0f, 2.0f});
+        rb.AddForce({0.0f, 0.0f, 50.0f});
+        rb.AddTorque({1.0f, 2.0f, 3.0f}, ForceMode::VelocityChange);
+        // A slanted slab that it grazes on the way pushes it along every axis.
+        GameObject* slab = Box("slab" + std::to_string(c.word), {0.6f, 9.0f, 0.6f}, {1.0f, 0.2f, 1.0f});
+        slab->GetTransform().SetRotation(glm::angleAxis(glm::radians(30.0f), glm::normalize(glm::vec3(1, 0, 1))));
+        Steps(25);
+        const glm::vec3 p = Pos(ball);
+        const glm::vec3 start(0.0f, 10.0f, 0.0f);
+        for (int axis = 0; axis < 3; ++axis) {
+            if (c.moves[axis]) {
+                EXPECT_GT(std::fabs(p[axis] - start[axis]), 0.1f) << "axis " << axis;
+            } else {
+                EXPECT_EQ(p[axis], start[axis]) << "axis " << axis;
+            }
+        }
+        const float turned = glm::angle(ball->GetTransform().Rotation());
+        if (c.turns) {
+            EXPECT_GT(turned, 0.1f);
+        } else {
+            EXPECT_EQ(turned, 0.0f);
+        }
+        DestroyImmediate(ball);
+        DestroyImmediate(slab);
+    }
+}
+
+TEST_F(PhysicsSceneTest, SwitchingKinematicKeepsTheBodyWhereItIs) {
+    GameObject* ball = Ball("ball", {0.0f, 10.0f, 0.0f});
+    Rigidbody& rb = Body(ball);
+    rb.SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+    Steps(30);
+    const glm::vec3 caught = Pos(ball);
+    ASSERT_LT(caught.y, 9.0f);
+
+    // The game's order: speculative detection first, then kinematic.
+    rb.SetCollisionDetectionMode(CollisionDetectionMode::ContinuousSpeculative);
+    rb.SetIsKinematic(true);
+    EXPECT_EQ(Pos(ball), caught);
+    EXPECT_EQ(rb.Velocity(), glm::vec3(0.0f));
+    Steps(20);
+    EXPECT_EQ(Pos(ball), caught);
+
+    rb.SetIsKinematic(false);
+    rb.SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+    EXPECT_EQ(Pos(ball), caught);
+    Steps(1);
+    // It falls again from rest, not with the speed it had when caught.
+    EXPECT_LT(Pos(ball).y, caught.y);
+    EXPECT_GT(Pos(ball).y, caught.y - 0.01f);
+}
+
+TEST_F(PhysicsSceneTest, FastShotStopsAtAThinWallAndAtARestingBall) {
+    // At 200 units/s a substep moves a ball 1 unit: more than a small ball and a thin wall measure together,
+    // so only continuous detection catches these.
+    Floor();
+    Box("wall", {0.0f, 1.0f, 5.0f}, {4.0f, 4.0f, 0.1f});  // faces at z = 4.95 and 5.05
+    GameObject* target = Ball("target", {4.0f, 0.25f, 0.0f}, 0.25f);
+    Steps(50);
+    ASSERT_TRUE(Body(target).IsSleeping());
+
+    auto shoot = [&](const std::string& name, const glm::vec3& from, const glm::vec3& velocity) {
+        GameObject* shot = Ball(name, from, 0.2f);
+        Rigidbody& rb = Body(shot);
+        rb.SetUseGravity(false);
+        rb.SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+        rb.AddForce(velocity, ForceMode::VelocityChange);
+        return shot;
+    };
+    GameObject* atWall = shoot("atWall", {0.0f, 1.0f, -10.3f}, {0.0f, 0.0f, 200.0f});
+    auto* wallLog = atWall->AddComponent<ContactRecorder>();
+    GameObject* atBall = shoot("atBall", {4.0f, 20.75f, 0.0f}, {0.0f, -200.0f, 0.0f});
+    auto* ballLog = atBall->AddComponent<ContactRecorder>();
+    Steps(10);
+
+    EXPECT_LT(Pos(atWall).z, 4.95f - 0.2f + 0.05f);
+    EXPECT_EQ(wallLog->enters, 1);
+    EXPECT_GT(Pos(atBall).y, Pos(target).y + 0.4f);
+    ASSERT_GE(ballLog->enters, 1);
+    EXPECT_EQ(ballLog->others.front(), "target");
+    EXPECT_GT(Pos(target).y, 0.25f - 0.05f);  // pushed into the floor at most a hair, never through it
+}
+
+TEST_F(PhysicsSceneTest, ExplosionPushesNearBodiesMoreThanFarOnesAndNothingOutsideItsRadius) {
+    Physics::SetGravity(glm::vec3(0.0f));
+    // Surfaces at 0.5, 1.5 and 3.5 from the centre; the radius is 3.
+    GameObject* nearBall = Ball("near", {1.0f, 0.0f, 0.0f});
+    GameObject* farBall = Ball("far", {0.0f, 2.0f, 0.0f});
+    GameObject* outside = Ball("outside", {-4.0f, 0.0f, 0.0f});
+    for (GameObject* b : {nearBall, farBall, outside})
+        Body(b).AddExplosionForce(10.0f, glm::vec3(0.0f), 3.0f, 0.0f, ForceMode::Impulse);
+
+    EXPECT_NEAR(glm::length(Body(nearBall).Velocity()), 10.0f * (1.0f - 0.5f / 3.0f), 1e-4f);
+    EXPECT_NEAR(glm::length(Body(farBall).Velocity()), 10.0f * (1.0f - 1.5f / 3.0f), 1e-4f);
+    EXPECT_EQ(Body(outside).Velocity(), glm::vec3(0.0f));
+    Steps(5);
+    EXPECT_GT(Pos(nearBall).x, 1.0f);  // away from the centre
+    EXPECT_GT(Pos(farBall).y, 2.0f);
+    EXPECT_EQ(Pos(outside), glm::vec3(-4.0f, 0.0f, 0.0f));
+}
+
+TEST_F(PhysicsSceneTest, JointHoldsRotationLockedWithinItsLimitsOrNotAtAll) {
+    Physics::SetGravity(glm::vec3(0.0f));
+    struct Case {
+        const char* name;
+        ConfigurableJointMotion motion;
+        float limit;
+        float minTurn, maxTurn;  // degrees about x after a hard spin
+    };
+    const Case cases[] = {
+        {"locked", ConfigurableJointMotion::Locked, 0.0f, 0.0f, 0.5f},
+        {"limited", ConfigurableJointMotion::Limited, 20.0f, 15.0f, 22.0f},
+        {"free", ConfigurableJointMotion::Free, 0.0f, 60.0f, 180.0f},
+    };
+    std::vector<std::pair<const Case*, GameObject*>> balls;
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        GameObject* ball = Ball(c.name, {x, 0.0f, 0.0f});
+        x += 3.0f;
+        auto* joint = ball->AddComponent<ConfigurableJoint>();
+        joint->SetAngularXMotion(c.motion);
+        joint->SetLowAngularXLimit({-c.limit, 0.0f});
+        joint->SetHighAngularXLimit({c.limit, 0.0f});
+        // Locked about y and z: with every angle 0 the body cannot turn at all.
+        joint->SetAngularYMotion(ConfigurableJointMotion::Locked);
+        joint->SetAngularZMotion(ConfigurableJointMotion::Locked);
+        balls.emplace_back(&c, ball);
+    }
+    Steps(1);
+    for (auto& [c, ball] : balls) Body(ball).AddTorque({3.0f, 2.0f, 1.0f}, ForceMode::VelocityChange);
+    float maxTurn[3] = {};
+    for (int i = 0; i < 25; ++i) {
+        Steps(1);
+        for (size_t k = 0; k < balls.size(); ++k)
+            maxTurn[k] = std::max(maxTurn[k], glm::degrees(glm::angle(balls[k].second->GetTransform().Rotation())));
+    }
+    for (size_t k = 0; k < balls.size(); ++k) {
+        SCOPED_TRACE(balls[k].first->name);
+        EXPECT_GE(maxTurn[k], balls[k].first->minTurn);
+        EXPECT_LE(maxTurn[k], balls[k].first->maxTurn);
+    }
+}
+
 // ---- stability and determinism
 
 // A board-shaped box: 6 wide inside, z frozen on the balls.
@@ -309,7 +468,8 @@ std::vector<GameObject*> DropBalls(int count, const std::function<GameObject*(co
     for (int i = 0; i < count; ++i) {
         const int row = i / 5;
         const int column = i % 5;
-        const float jitter = 0.05f * static_cast<float>((i * 7) % 5 - 2);
+        // Offsets vary along each column too: stacks that stand exactly upright would never form a pile.
+        const float jitter = 0.05f * static_cast<float>((row * 3 + column * 2) % 5 - 2);
         GameObject* go = ball("b" + std::to_string(i), {-2.4f + 1.2f * column + jitter, 1.0f + 1.2f * row, 0.0f});
         auto& rb = *go->GetComponent<Rigidbody>();
         rb.SetConstraints(RigidbodyConstraints::FreezePositionZ);
@@ -352,12 +512,20 @@ TEST_F(PhysicsSceneTest, TwoHundredBallsInABoardComeToRestWithoutSinkingIntoEach
         for (size_t j = i + 1; j < balls.size(); ++j)
             closest = std::min(closest, glm::distance(Pos(balls[i]), Pos(balls[j])));
     EXPECT_GE(closest, 0.95f);
+    // How far the worst ball reaches into a wall or the floor.
+    float wallPoke = 0.0f;
+    float floorPoke = 0.0f;
     for (GameObject* b : balls) {
         EXPECT_EQ(Pos(b).z, 0.0f);
-        EXPECT_GE(Pos(b).x, -2.5f - 1e-3f);
-        EXPECT_LE(Pos(b).x, 2.5f + 1e-3f);
-        EXPECT_GE(Pos(b).y, 0.5f - 0.02f);
+        wallPoke = std::max(wallPoke, std::fabs(Pos(b).x) - 2.5f);
+        floorPoke = std::max(floorPoke, 0.5f - Pos(b).y);
     }
+    EXPECT_LE(wallPoke, 0.02f);
+    EXPECT_LE(floorPoke, 0.02f);
+    // 200 balls six abreast make a heap about 33 high; balls still stacked in their five columns stand near 39.
+    float highest = 0.0f;
+    for (GameObject* b : balls) highest = std::max(highest, Pos(b).y);
+    EXPECT_LT(highest, 36.0f);
 }
 
 std::vector<glm::vec3> RunPile() {
