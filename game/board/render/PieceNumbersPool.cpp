@@ -1,0 +1,45 @@
+#include "game/board/render/PieceNumbersPool.h"
+
+#include <algorithm>
+
+#include "engine/render/Texture.h"
+#include "game/board/render/PieceNumbers.h"
+
+namespace Tierfall {
+
+PieceNumbersPool::PieceNumbersPool(std::shared_ptr<NumberTextureGenerator> textureGenerator,
+                                   NumbersPieceData numbersPieceData)
+    : _textureGenerator(textureGenerator ? std::move(textureGenerator)
+                                         : std::make_shared<FontNumberTextureGenerator>()),
+      _numbersPieceData(numbersPieceData) {}
+
+std::shared_ptr<engine::Texture2D> PieceNumbersPool::GetTexture(const PieceValue& pieceValue) const {
+    auto found = _numbersPool.find(pieceValue.GetTierGlobal());
+    return found == _numbersPool.end() ? nullptr : found->second;
+}
+
+float PieceNumbersPool::TextureMargin(const NumbersPieceData& data, float width, float height) {
+    const glm::vec2 aspect = data.NumberAspectRatioInterval();
+    const glm::vec2 margin = data.NumbersTextureMarginInterval();
+    const float ratio = height > 0.0f ? width / height : aspect.y;
+    const float span = aspect.y - aspect.x;
+    // A degenerate range (both ends equal) treats every number as the wide end.
+    float t = span != 0.0f ? (ratio - aspect.x) / span : 1.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    return margin.y + (margin.x - margin.y) * t;
+}
+
+std::shared_ptr<engine::Texture2D> PieceNumbersPool::GenerateTexture(const PieceValue& pieceValue,
+                                                                     PieceNumbers& numbers, const std::string& text) {
+    numbers.SetText(text);
+    const glm::vec2 size = numbers.TextBounds();
+    const float objectSize = std::max(size.x, size.y);
+    const float margin = TextureMargin(_numbersPieceData, size.x, size.y);
+    std::shared_ptr<engine::Texture2D> texture = _textureGenerator->GenerateTextureFrom(numbers, objectSize, margin);
+    _numbersPool[pieceValue.GetTierGlobal()] = texture;
+    return texture;
+}
+
+void PieceNumbersPool::RemoveTexture(const PieceValue& pieceValue) { _numbersPool.erase(pieceValue.GetTierGlobal()); }
+
+}  // namespace Tierfall

@@ -1,0 +1,240 @@
+#include "game/board/render/PieceSkin.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/io/Assets.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Primitives.h"
+#include "game/board/render/BallMaterial.h"
+
+namespace Tierfall {
+
+namespace {
+
+using engine::Json;
+
+void Warn(std::string_view source, const std::string& what) {
+    engine::Debug::LogWarning("Ball skin " + std::string(source) + ": " + what);
+}
+
+// "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1.
+bool ParseColor(const Json& value, glm::vec4& out) {
+    if (value.is_string()) {
+        const std::string& s = value.get_ref<const std::string&>();
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+        unsigned channels[4] = {0, 0, 0, 255};
+        for (size_t i = 0; i + 1 < s.size(); i += 2) {
+            const char pair[3] = {s[i + 1], s[i + 2], 0};
+            char* end = nullptr;
+            const unsigned long v = std::strtoul(pair, &end, 16);
+            if (end != pair + 2) return false;
+            channels[i / 2] = static_cast<unsigned>(v);
+        }
+        out = glm::vec4(channels[0], channels[1], channels[2], channels[3]) / 255.0f;
+        return true;
+    }
+    if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
+        glm::vec4 c(1.0f);
+        for (size_t i = 0; i < value.size(); ++i) {
+            if (!value[i].is_number()) return false;
+            c[static_cast<int>(i)] = std::clamp(value[i].get<float>(), 0.0f, 1.0f);
+        }
+        out = c;
+        return true;
+    }
+    return false;
+}
+
+float ReadFloat(const Json& object, const char* key, float fallback, std::string_view source) {
+    auto it = object.find(key);
+    if (it == object.end()) return fallback;
+    if (!it->is_number() || !std::isfinite(it->get<float>())) {
+        Warn(source, std::string("\"") + key + "\" is not a number; using " + std::to_string(fallback));
+        return fallback;
+    }
+    return it->get<float>();
+}
+
+glm::vec4 Darker(const glm::vec4& c, float f) { return {glm::vec3(c) * f, c.a}; }
+
+// The mesh of a shape, turned so that its face looks at an unturned camera (object -z) where that matters.
+std::shared_ptr<engine::Mesh> MeshFor(PieceShape shape, const Json& params, std::string_view source) {
+    switch (shape) {
+        case PieceShape::Sphere: {
+            const int segments = std::clamp(static_cast<int>(ReadFloat(params, "segments", 20, source)), 8, 64);
+            const int rings = std::clamp(static_cast<int>(ReadFloat(params, "rings", 8, source)), 4, 32);
+            return engine::Primitives::Sphere(PieceSkin::MESH_RADIUS, segments, rings);
+        }
+        case PieceShape::RoundedCube: {
+            const float side = std::clamp(ReadFloat(params, "size", 0.8f, source), 0.1f, 1.0f);
+            const float radius = std::clamp(ReadFloat(params, "radius", 0.2f, source), 0.0f, side * 0.5f);
+            const int segments = std::clamp(static_cast<int>(ReadFloat(params, "cornerSegments", 3, source)), 1, 8);
+            return engine::Primitives::RoundedBox(glm::vec3(side), radius, segments);
+        }
+        case PieceShape::HexagonalPrism: {
+            const float radius = std::clamp(ReadFloat(params, "radius", 0.5f, source), 0.1f, 0.5f);
+            const float height = std::clamp(ReadFloat(params, "height", 0.7f, source), 0.05f, 1.0f);
+            auto mesh = engine::Primitives::HexagonalPrism(radius, height);
+            // The prism's axis goes from y to z, so a hexagonal face is the one the camera sees.
+            const glm::quat turn = glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0));
+            std::vector<glm::vec3> v = mesh->Vertices(), n = mesh->Normals();
+            for (auto& p : v) p = turn * p;
+            for (auto& d : n) d = turn * d;
+            mesh->SetVertices(std::move(v));
+            mesh->SetNormals(std::move(n));
+            mesh->RecalculateBounds();
+            return mesh;
+        }
+    }
+    return engine::Primitives::Sphere(PieceSkin::MESH_RADIUS, 20, 8);
+}
+
+// One look from a JSON entry; `fallbackColor` when the entry's colour is missing or unreadable.
+PieceRenderData ReadLook(const Json& entry, const PieceSkin& skin, const glm::vec4& fallbackColor,
+                         PieceValue value, std::string_view source, const std::string& where) {
+    glm::vec4 color = fallbackColor;
+    glm::vec4 numberColor(1.0f);
+    glm::vec4 outline(0.0f);
+    glm::vec4 particles(0.0f);
+    bool loop = true;
+    bool hasOutline = false, hasParticles = false;
+    if (!entry.is_object()) {
+        Warn(source, where + " is not an object; a stand-in colour is used");
+    } else {
+        auto color4 = [&](const char* key, glm::vec4& out) {
+            auto it = entry.find(key);
+            if (it == entry.end()) return false;
+            if (ParseColor(*it, out)) return true;
+            Warn(source, where + "." + key + " is not a colour (\"#RRGGBB\" or [r, g, b])");
+            return false;
+        };
+        if (!color4("color", color)) color = fallbackColor;
+        color4("numberColor", numberColor);
+        hasOutline = color4("outlineColor", outline);
+        hasParticles = color4("particlesColor", particles);
+        if (auto it = entry.find("loop"); it != entry.end()) {
+            if (it->is_boolean()) loop = it->get<bool>();
+            else Warn(source, where + ".loop is not true or false");
+        }
+    }
+    if (!hasOutline) outline = Darker(color, 0.55f);
+    if (!hasParticles) particles = color;
+    auto material = BallMaterial::Create(color, skin.glossiness, skin.rim);
+    material->SetName(skin.name + " " + value.PieceValueString());
+    material->SetFloat("_SphereNormals", skin.shape == PieceShape::Sphere ? 1.0f : 0.0f);
+    if (auto it = entry.find("numberSize"); entry.is_object() && it != entry.end() && it->is_number())
+        material->SetFloat("_NumberSize", it->get<float>());
+    return PieceRenderData(value, loop, std::move(material), particles, numberColor, outline);
+}
+
+glm::vec4 HueColor(float hue) {
+    // A bright, fairly saturated colour of the hue (0..1).
+    const glm::vec3 k(0.0f, 2.0f / 3.0f, 1.0f / 3.0f);
+    glm::vec3 c = glm::clamp(glm::abs(glm::fract(glm::vec3(hue) + k) * 6.0f - 3.0f) - 1.0f, 0.0f, 1.0f);
+    return {glm::mix(glm::vec3(1.0f), c, 0.8f) * 0.95f, 1.0f};
+}
+
+}  // namespace
+
+std::shared_ptr<PieceSkin> PieceSkin::FromJson(const Json& json, std::string_view source) {
+    if (!json.is_object()) {
+        engine::Debug::LogError("Ball skin " + std::string(source) + " is not a JSON object; the built-in skin is used");
+        return Builtin();
+    }
+    auto skin = std::make_shared<PieceSkin>();
+    if (auto it = json.find("name"); it != json.end() && it->is_string()) skin->name = it->get<std::string>();
+    if (auto it = json.find("shopId"); it != json.end()) {
+        if (it->is_number_integer()) skin->shopId = it->get<int>();
+        else Warn(source, "\"shopId\" is not an integer; 1 is used");
+    }
+    if (auto it = json.find("shape"); it != json.end()) {
+        const std::string shape = it->is_string() ? it->get<std::string>() : std::string();
+        if (shape == "sphere") skin->shape = PieceShape::Sphere;
+        else if (shape == "roundedCube") skin->shape = PieceShape::RoundedCube;
+        else if (shape == "hexagonalPrism") skin->shape = PieceShape::HexagonalPrism;
+        else Warn(source, "unknown \"shape\" (sphere, roundedCube, hexagonalPrism); a sphere is used");
+    }
+    skin->glossiness = std::clamp(ReadFloat(json, "glossiness", skin->glossiness, source), 0.0f, 1.0f);
+    skin->rim = std::clamp(ReadFloat(json, "rim", skin->rim, source), 0.0f, 2.0f);
+    const Json noParams = Json::object();
+    auto meshIt = json.find("mesh");
+    skin->mesh = MeshFor(skin->shape, meshIt != json.end() && meshIt->is_object() ? *meshIt : noParams, source);
+
+    if (auto it = json.find("tiers"); it != json.end() && it->is_array()) {
+        for (const Json& t : *it) {
+            if (t.is_number() && t.get<float>() > 0.0f && std::isfinite(t.get<float>())) skin->tiers.push_back({t.get<float>()});
+            else Warn(source, "a tier scale is not a positive number; it is left out");
+        }
+    }
+    if (skin->tiers.empty()) {
+        Warn(source, "no usable \"tiers\"; eleven tiers of growing size are used");
+        for (int i = 0; i < 11; ++i) skin->tiers.push_back({0.8f + 0.1f * static_cast<float>(i)});
+    }
+
+    auto readList = [&](const char* key, std::vector<PieceRenderData>& out, bool is2048) {
+        auto it = json.find(key);
+        if (it == json.end()) return;
+        if (!it->is_array()) {
+            Warn(source, std::string("\"") + key + "\" is not a list");
+            return;
+        }
+        for (size_t i = 0; i < it->size(); ++i) {
+            const int position = static_cast<int>(i) + 1;
+            // Informative values: the 2048 of scale `position`, or the value numbered `position` without the
+            // 2048s when the 2048 list is in use.
+            const PieceValue value = is2048 ? PieceValue(2048, position) : PieceValue::CreatePieceValueFromGlobalTier(position);
+            out.push_back(ReadLook((*it)[i], *skin, HueColor(static_cast<float>(i) * 0.27f), value, source,
+                                   std::string(key) + "[" + std::to_string(i) + "]"));
+        }
+    };
+    readList("looks", skin->renderData._rendersData, false);
+    readList("looks2048", skin->renderData._2048RendersData, true);
+    if (skin->renderData._rendersData.empty()) {
+        Warn(source, "no \"looks\"; the built-in colours are used");
+        skin->renderData = Builtin()->renderData;
+    }
+    return skin;
+}
+
+std::shared_ptr<PieceSkin> PieceSkin::Load(const std::string& relativePath) {
+    std::optional<std::string> text = engine::Assets::ReadText(relativePath);
+    if (!text) {
+        engine::Debug::LogError("Ball skin " + relativePath + " cannot be read; the built-in skin is used");
+        return Builtin();
+    }
+    std::optional<Json> json = engine::ParseJson(*text, relativePath);
+    if (!json) {
+        engine::Debug::LogError("Ball skin " + relativePath + " is not valid JSON; the built-in skin is used");
+        return Builtin();
+    }
+    return FromJson(*json, relativePath);
+}
+
+std::shared_ptr<PieceSkin> PieceSkin::Builtin() {
+    auto skin = std::make_shared<PieceSkin>();
+    skin->mesh = engine::Primitives::Sphere(MESH_RADIUS, 20, 8);
+    for (int i = 0; i < 11; ++i) skin->tiers.push_back({0.8f + 0.1f * static_cast<float>(i)});
+    for (int i = 0; i < 11; ++i) {
+        // Hues three elevenths apart, so that neighbouring values never look alike.
+        const glm::vec4 color = HueColor(std::fmod(static_cast<float>(i) * 3.0f / 11.0f, 1.0f));
+        auto material = BallMaterial::Create(color, skin->glossiness, skin->rim);
+        material->SetFloat("_SphereNormals", 1.0f);
+        skin->renderData._rendersData.emplace_back(PieceValue::CreatePieceValueFromGlobalTier(i + 1), true,
+                                                   std::move(material), color, glm::vec4(1.0f), Darker(color, 0.55f));
+    }
+    return skin;
+}
+
+const std::vector<std::string>& PieceSkin::ShippedSkins() {
+    static const std::vector<std::string> skins = {"pieces/classic.json", "pieces/candy_cubes.json",
+                                                   "pieces/gem_hexes.json"};
+    return skins;
+}
+
+}  // namespace Tierfall
