@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
+#include "game/board/PieceValue.h"
 #include "game/meta/Currency.h"
 
 namespace Ostrel {
@@ -58,6 +61,43 @@ struct TrackUseItemEvent : IGameEvent {
 
     TrackUseItemEvent() = default;
     TrackUseItemEvent(int itemId, std::string itemName) : ItemId(itemId), ItemName(std::move(itemName)) {}
+};
+
+// The shooter's ball has appeared and may be launched.
+struct ShooterPieceLoaded : IGameEvent {
+    Tierfall::PieceValue Value;  // (-1, -1) for a booster ball
+    bool IsBooster = false;
+
+    ShooterPieceLoaded() = default;
+    ShooterPieceLoaded(Tierfall::PieceValue value, bool isBooster) : Value(value), IsBooster(isBooster) {}
+};
+
+// The shooter launched its ball.
+struct ShooterPieceShot : IGameEvent {
+    Tierfall::PieceValue Value;  // (-1, -1) for a booster ball
+    bool IsBooster = false;
+    glm::vec3 Position{0.0f};    // where the ball left the shooter
+
+    ShooterPieceShot() = default;
+    ShooterPieceShot(Tierfall::PieceValue value, bool isBooster, glm::vec3 position)
+        : Value(value), IsBooster(isBooster), Position(position) {}
+};
+
+// A board finished its start animation: play is on.
+struct LevelStarted : IGameEvent {
+    int LevelNumber = 0;
+
+    LevelStarted() = default;
+    explicit LevelStarted(int levelNumber) : LevelNumber(levelNumber) {}
+};
+
+// A board was won: its largest ball reached the target and the finish animation begins.
+struct LevelFinished : IGameEvent {
+    int LevelNumber = 0;
+    Tierfall::PieceValue Target;  // the value that was reached
+
+    LevelFinished() = default;
+    LevelFinished(int levelNumber, Tierfall::PieceValue target) : LevelNumber(levelNumber), Target(target) {}
 };
 
 // The rest of the analytics vocabulary: nothing sends these yet.

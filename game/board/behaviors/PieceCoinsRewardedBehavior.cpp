@@ -1,0 +1,63 @@
+#include "game/board/behaviors/PieceCoinsRewardedBehavior.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/board/Piece.h"
+#include "game/board/PieceBehaviors.h"
+#include "game/board/merge/MergeConfig.h"
+#include "game/board/render/PieceRenderer.h"
+#include "game/data/PlayerData.h"
+#include "game/data/RewardedCoinsData.h"
+#include "game/frame/PlayerDataSystem.h"
+#include "game/frame/ServiceLocator.h"
+#include "game/ui/UiSystem.h"
+
+namespace Tierfall {
+
+void PieceCoinsRewardedBehavior::OnInit() {
+    _paid = false;
+    if (PieceRenderer* renderer = GetPieceRenderer())
+        _particleFx = renderer->PlayParticle(ParticlesManager::EParticleType::REWARDED_COINS);
+}
+
+void PieceCoinsRewardedBehavior::OnRemove(const RemoveBehaviorCallback& removeBehaviorCb) {
+    PayCoins();
+    if (engine::GameObject* fx = _particleFx.Get())
+        if (PieceRenderer* renderer = GetPieceRenderer()) renderer->RemoveParticle(fx);
+    _particleFx = nullptr;
+    if (removeBehaviorCb) removeBehaviorCb(*this);
+}
+
+void PieceCoinsRewardedBehavior::PayCoins() {
+    if (_paid) return;
+    _paid = true;
+    if (_rewardedCoinsAmount <= 0) return;
+    const Currency coins(CurrencyType::Coins, _rewardedCoinsAmount);
+    // The heads-up display credits the wallet when the first coin reaches its counter. It is looked for, not
+    // asked for: asking would create an empty screen system in headless play.
+    const auto* ui = engine::World::Current().FindObjectOfType<UiPackage::UiSystem>();
+    if (ui && ui->GetHud()) {
+        UiPackage::UiSystem::ShowFlyingsParticle3Dto2D(GetTransform().Position(), coins, nullptr, true);
+        return;
+    }
+    // Without a heads-up display (headless play) the coins go straight to the wallet.
+    auto* system = Ostrel::ServiceLocator::GetSystem<Ostrel::PlayerDataSystem>();
+    auto* playerData = system ? dynamic_cast<PlayerData*>(system->PlayerData()) : nullptr;
+    if (!playerData) {
+        engine::Debug::LogWarning("PieceCoinsRewardedBehavior: no wallet to pay " + std::to_string(_rewardedCoinsAmount) +
+                                  " coins into");
+        return;
+    }
+    playerData->CurrenciesData().AddResources(coins);
+}
+
+void PieceCoinsRewardedBehavior::CarryOver(const Piece& oldPiece, Piece& newPiece) {
+    const PieceBehaviors* oldBehaviors = oldPiece.GetPieceBehaviors();
+    PieceBehaviors* newBehaviors = newPiece.GetPieceBehaviors();
+    if (!oldBehaviors || !newBehaviors || !oldBehaviors->HasPieceBehavior<PieceCoinsRewardedBehavior>()) return;
+    auto* behavior = newPiece.GetGameObject().AddComponent<PieceCoinsRewardedBehavior>();
+    newBehaviors->AddPieceBehavior(behavior);
+    behavior->SetCoins(CurrentRewardedCoinsData().rewardedCoinsAmount);
+}
+
+}  // namespace Tierfall

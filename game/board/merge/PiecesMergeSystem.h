@@ -1,0 +1,82 @@
+// Finds touching pairs of equal balls every physics step, decides which ball leads, pulls both together,
+// replaces them by the ball of the next value and feeds the chain counter, score, sound, haptics and coins.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/ObjRef.h"
+#include "engine/core/Routine.h"
+#include "game/board/PieceLogic.h"
+#include "game/board/PieceValue.h"
+#include "game/board/merge/PieceChainReactions.h"
+
+namespace Tierfall {
+
+class HapticManager;
+class CheeringSystem;
+class Piece;
+class PieceMergeBehavior;
+class PiecesManager;
+class ScoreCounter;
+
+class PiecesMergeSystem : public engine::Component {
+public:
+    using StartedCallback = std::function<void()>;
+    using FinishedCallback = std::function<void(int maxStep)>;
+
+    PiecesMergeSystem() = default;
+    PiecesMergeSystem(const PiecesMergeSystem&) = delete;
+
+    /// Takes the haptic manager and builds the chain counter; the merge state lengths follow the configuration.
+    void Awake() override;
+    /// Called once by the gameplay driver, which owns the score counter; it must outlive this component.
+    void Init(PiecesManager* piecesManager, ScoreCounter* scoreCounter, CheeringSystem* cheeringSystem,
+              StartedCallback onChainReactionStarted, FinishedCallback onChainReactionFinished);
+
+    void Update() override;
+
+    /// Every physics step while merging is allowed: starts every merge found; true when at least one did.
+    bool CheckMerges();
+    /// Starts the merge of the pair and returns the value it makes.
+    PieceValue Merge(Piece& piece0, Piece& piece1);
+    /// The leading ball of the pair first, per the configured merge type.
+    std::pair<Piece*, Piece*> GetMergeOrder(Piece& pieceA, Piece& pieceB) const;
+    /// Maybe puts coins on a freshly merged ball.
+    void AddRewardedCoinsBehavior(Piece& piece);
+
+    void OnChainReactionStarted();
+    void OnChainReactionFinished(int maxStep);
+
+    PieceChainReactions* ChainReactions() const { return _chainReactions.get(); }
+
+private:
+    // What the merge routine needs to tell that a ball is still the one it started with.
+    struct MergeSide {
+        engine::ObjRef<Piece> piece;
+        int32_t logicId = 0;
+    };
+
+    PieceValue MergePieces(Piece& pieceA, Piece& pieceB, float interpolationPos);
+    engine::Routine MergeRoutine(MergeSide first, MergeSide second, float timeToMerge, PieceValue mergedPiece,
+                                 glm::vec3 mergePosition, glm::quat mergeRotation);
+    // The ball is gone from the merge: released, reused for another ball, or already disappearing.
+    static bool LeftTheMerge(const MergeSide& side);
+
+    engine::ObjRef<PiecesManager> _piecesManager;
+    ScoreCounter* _scoreCounter = nullptr;
+    engine::ObjRef<CheeringSystem> _cheeringSystem;
+    engine::ObjRef<HapticManager> _hapticManager;
+    std::unique_ptr<PieceChainReactions> _chainReactions;
+    StartedCallback _onChainReactionStarted;
+    FinishedCallback _onChainReactionFinished;
+    // The step's candidates, kept between steps so that a step allocates nothing.
+    std::vector<engine::ObjRef<Piece>> _stepPieces;
+};
+
+}  // namespace Tierfall

@@ -1,0 +1,130 @@
+#include "game/shooter/GameplayInput.h"
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
+
+namespace Tierfall {
+
+bool GameplayInput::UpdateInput() {
+    // A touch that began over the interface belongs to the interface; one that began on the board keeps going.
+    if (IsOverUI() && !_buttonDownPressed) return false;
+    const bool moved = UpdateMovement();
+    const bool shot = UpdateTouch();
+    return moved || shot;
+}
+
+bool GameplayInput::IsOverUI() const {
+    const engine::EventSystem* events = engine::EventSystem::Current();
+    return events && (events->IsPointerOverGameObject(engine::EventSystem::kMousePointer) ||
+                      events->IsPointerOverGameObject(0));
+}
+
+bool GameplayInput::UpdateMovement() {
+    if (UpdateMovementKeyboard()) return true;
+    return UpdateSwipe();
+}
+
+bool GameplayInput::UpdateTouch() {
+    _shoot = engine::Input::GetKeyDown(engine::KeyCode::Space) || engine::Input::GetButtonUp("Fire1");
+    return _shoot;
+}
+
+bool GameplayInput::UpdateMovementKeyboard() {
+    const float step = engine::Time::DeltaTime() * _keyboardSpeed;
+    if (engine::Input::GetKey(engine::KeyCode::LeftArrow)) {
+        _viewportMovement = glm::vec2(-step, 0.0f);
+        return true;
+    }
+    if (engine::Input::GetKey(engine::KeyCode::RightArrow)) {
+        _viewportMovement = glm::vec2(step, 0.0f);
+        return true;
+    }
+    return false;
+}
+
+void GameplayInput::StoreDrag(glm::vec2 drag) {
+    _viewportMovement = TransformFromScreenToViewport(drag);
+    _screenMovement = drag;
+}
+
+bool GameplayInput::UpdateSwipe() {
+    if (engine::Input::TouchCount() == 0) {
+        _buttonDownPressed = false;
+        return false;
+    }
+    const engine::Touch touch = engine::Input::GetTouch(0);
+    const glm::vec3 position(touch.position, 0.0f);
+    switch (touch.phase) {
+        case engine::TouchPhase::Began:
+            _buttonDownPressed = true;
+            _lastMousePos = position;
+            ClearMovement();
+            _inputMoving = false;
+            return true;
+        case engine::TouchPhase::Moved:
+            // The first move report only arms the reading: its delta may carry the touch-down jitter.
+            if (_inputMoving) StoreDrag(glm::vec2(position - _lastMousePos));
+            else ClearMovement();
+            _lastMousePos = position;
+            _buttonDownPressed = true;
+            _inputMoving = true;
+            return true;
+        case engine::TouchPhase::Ended:
+            _buttonDownPressed = false;
+            ClearMovement();
+            _inputMoving = false;
+            return true;
+        case engine::TouchPhase::Stationary:
+        case engine::TouchPhase::Cancelled:
+            break;
+    }
+    _buttonDownPressed = false;
+    return false;
+}
+
+bool GameplayInput::UpdateMouseMovement() {
+    if (engine::Input::GetMouseButtonDown(0)) _buttonDownPressed = true;
+    bool moved = false;
+    if (engine::Input::GetMouseButton(0)) {
+        StoreDrag(glm::vec2(engine::Input::MousePosition() - _lastMousePos));
+        moved = true;
+    } else {
+        _buttonDownPressed = false;
+    }
+    _lastMousePos = engine::Input::MousePosition();
+    return moved;
+}
+
+glm::vec2 GameplayInput::ConsumeMovement() {
+    const glm::vec2 movement = _viewportMovement;
+    _viewportMovement = glm::vec2(0.0f);
+    return movement;
+}
+
+glm::vec2 GameplayInput::ConsumeMovementScreen() {
+    const glm::vec2 movement = _screenMovement;
+    _screenMovement = glm::vec2(0.0f);
+    return movement;
+}
+
+bool GameplayInput::ConsumeShoot() {
+    const bool shoot = _shoot;
+    _shoot = false;
+    return shoot;
+}
+
+glm::vec2 GameplayInput::TransformFromScreenToViewport(glm::vec2 screenVector) const {
+    const glm::vec2 size = engine::Screen::Size();
+    // A window minimised to nothing has no screen to measure a drag against.
+    if (size.x <= 0.0f || size.y <= 0.0f) return glm::vec2(0.0f);
+    return screenVector / size;
+}
+
+float GameplayInput::DragToWorldX(float dragX, float visibleWidth, float swipeScreenRelation) {
+    if (!(swipeScreenRelation > 0.0f)) return 0.0f;
+    return dragX * visibleWidth / swipeScreenRelation;
+}
+
+}  // namespace Tierfall
