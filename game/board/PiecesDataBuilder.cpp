@@ -10,6 +10,7 @@
 #include "game/board/PiecePhysics.h"
 #include "game/board/PiecesData.h"
 #include "game/board/Tags.h"
+#include "game/board/behaviors/PieceBehaviorsSetup.h"
 #include "game/board/render/PieceSkin.h"
 #include "game/board/render/PieceTemplateFactory.h"
 
@@ -54,7 +55,10 @@ std::shared_ptr<PiecesData> PiecesDataBuilder::Build(const PieceSkin& skin, engi
     data->itemShopData._shopId = skin.shopId;
     std::vector<Piece*> pieces;
     PieceTemplateFactory::BuildAll(skin, parent, [&](const PieceTemplateParts& parts, int) {
-        pieces.push_back(AddBallComponents(parts, ballMaterial));
+        Piece* piece = AddBallComponents(parts, ballMaterial);
+        // The side behaviours (merging, coins, trail, haptics, sleep alert) travel with every ball.
+        PieceBehaviorsSetup::AddBehaviors(*piece, parts.rotationHelper);
+        pieces.push_back(piece);
     });
     for (size_t i = 0; i < pieces.size(); ++i)
         data->_datas.emplace_back(PieceValue::CreatePieceValueFromGlobalTier(static_cast<int>(i) + 1), pieces[i]);

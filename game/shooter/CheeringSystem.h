@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ObjRef.h"
+#include "game/board/ILevel.h"
 
 namespace engine {
 class GameObject;
@@ -14,7 +15,6 @@ class GameObject;
 namespace Tierfall {
 
 class GameData;
-class ILevelsManager;
 class ParticlesManager;
 
 // The combo widget of the heads-up display.
