@@ -19,6 +19,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TriggerStayListener.h"
 #include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/SceneAccess.h"
 
 namespace engine {
 
@@ -264,6 +265,8 @@ struct PhysicsScene::Bullet {
         return result.hit;
     }
 };
+
+btDiscreteDynamicsWorld& detail::SceneAccess::BulletWorld(PhysicsScene& scene) { return scene._bt->world; }
 
 // A touching pair of colliders; a and b are ordered by serial.
 struct PhysicsScene::Pair {

@@ -29,6 +29,10 @@ class GameObject;
 class PhysicsWorld;
 class Rigidbody;
 
+namespace detail {
+struct SceneAccess;
+}  // namespace detail
+
 struct PhysicsSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     // Mass-normalised kinetic energy below which bodies may sleep.
@@ -120,6 +124,7 @@ private:
     friend class Rigidbody;
     friend class ConfigurableJoint;
     friend class PhysicsWorld;
+    friend struct detail::SceneAccess;
     struct Bullet;
     struct Pair;
     struct PendingEvent;

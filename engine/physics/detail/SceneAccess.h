@@ -1,0 +1,17 @@
+// The Bullet world behind a physics scene, for tools that measure it against plain Bullet. Read it or hook its
+// tick callbacks while measuring (the scene sets none); step it only through the scene.
+#pragma once
+
+class btDiscreteDynamicsWorld;
+
+namespace engine {
+class PhysicsScene;
+}  // namespace engine
+
+namespace engine::detail {
+
+struct SceneAccess {
+    static btDiscreteDynamicsWorld& BulletWorld(PhysicsScene& scene);
+};
+
+}  // namespace engine::detail
