@@ -118,6 +118,23 @@ float DampingFor(float drag, float dt) {
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// A sphere at `centre` (in the box's own frame) touches a box of half extents `half` centred at the origin.
+bool SphereTouchesBox(const btVector3& centre, const btVector3& half, float radius) {
+    const btVector3 nearest(std::clamp(centre.x(), -half.x(), half.x()), std::clamp(centre.y(), -half.y(), half.y()),
+                            std::clamp(centre.z(), -half.z(), half.z()));
+    return (centre - nearest).length2() <= radius * radius;
+}
+
+// Overlap results go to the caller's span, or are appended when a growing list is given.
+void KeepOverlap(Collider& c, std::span<Collider*> fixed, std::vector<Collider*>* growing, size_t& count) {
+    if (growing) {
+        growing->push_back(&c);
+    } else {
+        fixed[count] = &c;
+    }
+    ++count;
+}
+
 // Collects the collision objects whose broadphase boxes overlap a box.
 struct AabbCollector final : btBroadphaseAabbCallback {
     std::vector<btCollisionObject*>* out = nullptr;
@@ -1651,21 +1668,11 @@ int PhysicsScene::OverlapSphereInto(const glm::vec3& center, float radius, std::
                              hit = (pose.getOrigin() - probePose.getOrigin()).length2() <= r * r;
                          } else if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
                              const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
-                             const btVector3 local = pose.invXform(probePose.getOrigin());
-                             btVector3 nearest(std::clamp(local.x(), -half.x(), half.x()),
-                                               std::clamp(local.y(), -half.y(), half.y()),
-                                               std::clamp(local.z(), -half.z(), half.z()));
-                             hit = (local - nearest).length2() <= radius * radius;
+                             hit = SphereTouchesBox(pose.invXform(probePose.getOrigin()), half, radius);
                          } else {
                              hit = _bt->Overlaps(probe, probePose, shape, pose, owner);
                          }
-                         if (!hit) return;
-                         if (growing) {
-                             growing->push_back(&c);
-                         } else {
-                             fixed[count] = &c;
-                         }
-                         ++count;
+                         if (hit) KeepOverlap(c, fixed, growing, count);
                      });
     return static_cast<int>(count);
 }
@@ -1703,21 +1710,11 @@ int PhysicsScene::OverlapBoxInto(const glm::vec3& center, const glm::vec3& halfE
                          bool hit;
                          if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
                              const float r = static_cast<const btSphereShape&>(shape).getRadius();
-                             const btVector3 local = probePose.invXform(pose.getOrigin());
-                             btVector3 nearest(std::clamp(local.x(), -half.x, half.x),
-                                               std::clamp(local.y(), -half.y, half.y),
-                                               std::clamp(local.z(), -half.z, half.z));
-                             hit = (local - nearest).length2() <= r * r;
+                             hit = SphereTouchesBox(probePose.invXform(pose.getOrigin()), ToBt(half), r);
                          } else {
                              hit = _bt->Overlaps(probe, probePose, shape, pose, owner);
                          }
-                         if (!hit) return;
-                         if (growing) {
-                             growing->push_back(&c);
-                         } else {
-                             fixed[count] = &c;
-                         }
-                         ++count;
+                         if (hit) KeepOverlap(c, fixed, growing, count);
                      });
     return static_cast<int>(count);
 }
