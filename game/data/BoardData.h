@@ -9,10 +9,13 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/ObjRef.h"
 #include "game/board/PieceValue.h"
 #include "game/data/PersistenceData.h"
 
 namespace Tierfall {
+
+class Piece;
 
 // One saved ball.
 struct BoardPieceData {
@@ -59,6 +62,13 @@ public:
         _boardPiecesData = std::move(pieces);
         SetDirty();
     }
+    // Snapshots the balls inside the board at levelPos (whose shooter is at shooterPos and which is levelSize
+    // high, hole included) and marks the file changed; the balls outside it go to PiecesOutSideMap. Inside
+    // balls are told the board's index in the column.
+    void SetPieces(const std::vector<engine::ObjRef<Piece>>& pieces, const glm::vec3& levelPos,
+                   const glm::vec3& shooterPos, float levelSize);
+    // The balls that the last snapshot found outside the board; rebuilt on every snapshot, never saved.
+    const std::vector<engine::ObjRef<Piece>>& PiecesOutSideMap() const { return _piecesOutSideMap; }
 
     template <class V>
     void Fields(V& v) {
@@ -69,8 +79,12 @@ protected:
     void InternalInit() override {}
     void InternalReset() override { _boardPiecesData.clear(); }
 
+public:
+    std::vector<engine::ObjRef<Piece>> _piecesOutSideMap;
+
 private:
     std::vector<BoardPieceData> _boardPiecesData;
+    std::vector<BoardPieceData> _temporalData;  // where the next snapshot is built
 };
 
 }  // namespace Tierfall

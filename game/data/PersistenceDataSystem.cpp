@@ -37,4 +37,16 @@ void PersistenceDataSystem::OnUpdate() {
     }
 }
 
+int PersistenceDataSystem::SaveDirtyData() {
+    // Files that live only in memory stay there: Save() itself leaves them off the disk.
+    int saved = 0;
+    for (size_t i = 0; i < _persistenceDatas.size(); ++i) {
+        PersistenceData* data = _persistenceDatas[i];
+        if (!data || !data->IsDirty()) continue;
+        data->Save();
+        if (!data->IsDirty() && data->UseDevice()) ++saved;
+    }
+    return saved;
+}
+
 }  // namespace Tierfall

@@ -1,0 +1,53 @@
+#include "game/level/BoardTemplateConfig.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "game/data/ConfigAsset.h"
+
+namespace Tierfall {
+
+namespace {
+void AtLeast(float& value, float minimum, const char* name) {
+    if (value >= minimum) return;
+    engine::Debug::LogWarning(std::string(BoardTemplateConfig::ASSET_PATH) + ": " + name + " " +
+                              std::to_string(value) + " is too small; " + std::to_string(minimum) + " is used");
+    value = minimum;
+}
+}  // namespace
+
+bool BoardTemplateConfig::Load(const std::string& relative) {
+    const bool loaded = LoadConfigAsset(relative, *this);
+    Sanitize();
+    return loaded;
+}
+
+void BoardTemplateConfig::Sanitize() {
+    AtLeast(innerHalfWidth, 1.5f, "innerHalfWidth");
+    AtLeast(wallThickness, 0.05f, "wallThickness");
+    AtLeast(wallHeight, 4.0f, "wallHeight");
+    AtLeast(depth, 0.5f, "depth");
+    AtLeast(floorThickness, 0.05f, "floorThickness");
+    AtLeast(baseDepth, floorThickness + 0.05f, "baseDepth");
+    AtLeast(deathTime, 0.0f, "deathTime");
+    AtLeast(dangerHeight, 0.1f, "dangerHeight");
+    AtLeast(warningHeight, 0.1f, "warningHeight");
+    AtLeast(funnelDrop, 0.0f, "funnelDrop");
+    AtLeast(presentationScale, 0.1f, "presentationScale");
+    // The opening must leave floor on both sides; the shooter and the death line must sit inside the walls.
+    const float maxHole = innerHalfWidth - 0.5f;
+    if (holeHalfWidth < 0.5f || holeHalfWidth > maxHole) {
+        engine::Debug::LogWarning(std::string(ASSET_PATH) + ": holeHalfWidth is out of range; it is clamped");
+        holeHalfWidth = std::clamp(holeHalfWidth, 0.5f, maxHole);
+    }
+    if (!(shooterY > 1.0f && shooterY < wallHeight)) {
+        engine::Debug::LogWarning(std::string(ASSET_PATH) + ": shooterY must lie inside the walls; it is clamped");
+        shooterY = std::clamp(shooterY, 1.0f, wallHeight - 0.5f);
+    }
+    if (!(deathLineY > dangerHeight + warningHeight && deathLineY < shooterY)) {
+        engine::Debug::LogWarning(std::string(ASSET_PATH) + ": deathLineY must lie under the shooter; it is clamped");
+        deathLineY = std::clamp(deathLineY, dangerHeight + warningHeight + 0.1f, shooterY - 0.5f);
+    }
+}
+
+}  // namespace Tierfall
