@@ -1,0 +1,25 @@
+// Builds the heads-up display's object tree in code: coin counter, player level bar, score and best score,
+// settings button, combo counter and the flying reward icon, styled from the HUD configuration.
+#pragma once
+
+#include "game/hud/HudConfig.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace Tierfall {
+
+class ComboCounterUi;
+class Hud;
+
+struct HudParts {
+    Hud* hud = nullptr;
+    ComboCounterUi* comboCounterUi = nullptr;  // for the cheering system
+};
+
+// The display is made inactive under `screensParent`, so that the screen system wakes it with everything in
+// place (activate it yourself when there is no screen system).
+HudParts BuildHud(engine::GameObject* screensParent, const HudConfig& config);
+
+}  // namespace Tierfall

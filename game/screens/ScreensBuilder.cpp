@@ -1,0 +1,208 @@
+#include "game/screens/ScreensBuilder.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/hud/UiWidgets.h"
+#include "game/screens/FailureScreen.h"
+#include "game/screens/LevelUpRVUi.h"
+#include "game/screens/LevelUpUi.h"
+#include "game/screens/SettingsScreen.h"
+#include "game/screens/TutorialUi.h"
+#include "game/ui/RvButton.h"
+#include "game/ui/UiButton.h"
+#include "game/ui/UiTransitionFade.h"
+
+namespace Tierfall {
+
+namespace {
+
+using UiWidgets::Label;
+using UiWidgets::Panel;
+using UiWidgets::PillButton;
+
+const glm::vec2 CENTER{0.5f, 0.5f}, TOP{0.5f, 1.0f}, BOTTOM{0.5f, 0.0f};
+const glm::vec4 WHITE(1.0f);
+
+// The screen object, inactive, with its fade and a dimmed backdrop that keeps taps off the board.
+template <class T>
+T* ScreenObject(const std::string& name, engine::GameObject* parent, const ScreensConfig& c) {
+    engine::GameObject* go = engine::CreateUiObject(name, parent);
+    go->GetComponent<engine::RectTransform>()->FillParent();
+    go->SetActive(false);
+    engine::GameObject* dim = engine::CreateUiObject(name + "Dim", go);
+    dim->GetComponent<engine::RectTransform>()->FillParent();
+    dim->AddComponent<engine::Image>()->SetColor(c.dimColor);
+    T* screen = go->AddComponent<T>();
+    screen->_transition = std::make_shared<UiPackage::UiTransitionFade>(c.fadeDuration);
+    return screen;
+}
+
+// A cream card with a coloured header carrying the title.
+engine::GameObject* Card(const std::string& name, engine::GameObject* parent, glm::vec2 size, const std::string& title,
+                         const glm::vec4& header, const ScreensConfig& c) {
+    engine::GameObject* shadow = Panel(name + "Shadow", parent, CENTER, size, {0, -14}, {0.0f, 0.0f, 0.0f, 0.22f}, 70);
+    shadow->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    engine::GameObject* card = Panel(name, parent, CENTER, size, {0, 0}, c.panelColor, 70);
+    // The shadow goes with the card when a panel is switched.
+    shadow->GetTransform().SetParent(&card->GetTransform(), false);
+    shadow->GetTransform().SetAsFirstSibling();
+    shadow->GetComponent<engine::RectTransform>()->Place(CENTER, size, {0, -14});
+    engine::GameObject* face = Panel(name + "Face", card, CENTER, size, {0, 0}, c.panelColor, 70);
+    face->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    engine::GameObject* top = Panel(name + "Header", card, TOP, {size.x, 210}, {0, 0}, header, 70);
+    Panel(name + "HeaderBase", top, BOTTOM, {size.x, 80}, {0, 0}, header, 0);
+    Label(name + "Title", top, title, CENTER, {size.x - 60, 150}, {0, 4}, 104, WHITE,
+          UiWidgets::Shade(header, 0.55f), 5);
+    return card;
+}
+
+UiWidgets::ButtonLook Look(const glm::vec4& color, float fontSize = 76.0f) {
+    UiWidgets::ButtonLook look;
+    look.color = color;
+    look.outline = UiWidgets::Shade(color, 0.5f);
+    look.fontSize = fontSize;
+    return look;
+}
+
+std::shared_ptr<engine::AnimationClip> ScaleClip(const std::string& name, const std::string& path,
+                                                 const std::vector<std::pair<float, float>>& keys, bool loop = false) {
+    auto clip = std::make_shared<engine::AnimationClip>(name, 0.0f, loop);
+    std::vector<std::pair<float, glm::vec3>> scaled;
+    for (const auto& [time, s] : keys) scaled.emplace_back(time, glm::vec3(s, s, 1.0f));
+    clip->AddTrack(engine::AnimationTrack::Vector(path, engine::AnimatedProperty::LocalScale, scaled));
+    return clip;
+}
+
+// "show" pops the badge in, then it breathes gently.
+engine::Animator* BadgeAnimator(engine::GameObject* root, const std::string& badgePath) {
+    auto controller = std::make_shared<engine::AnimatorController>("LevelUpBadge");
+    controller->AddParameter(LevelUpUi::ANIM_SHOW, engine::AnimatorParameterType::Trigger);
+    controller->AddState("Idle", ScaleClip("Idle", badgePath, {{0.0f, 1.0f}, {0.8f, 1.05f}, {1.6f, 1.0f}}, true));
+    controller->AddState("Pop", ScaleClip("Pop", badgePath, {{0.0f, 0.2f}, {0.22f, 1.2f}, {0.4f, 1.0f}}));
+    controller->AddAnyStateTransition("Pop", {engine::IfTrigger(LevelUpUi::ANIM_SHOW)});
+    auto& back = controller->AddTransition("Pop", "Idle");
+    back.hasExitTime = true;
+    return root->AddComponent<engine::Animator>(controller);
+}
+
+// A gold medal with a caption above the number.
+engine::Text* Medal(engine::GameObject* parent, const std::string& name, const std::string& caption, glm::vec2 pos,
+                    const ScreensConfig& c) {
+    engine::GameObject* rim = Panel(name, parent, CENTER, {320, 320}, pos, UiWidgets::Shade(c.goldColor, 0.75f), 160);
+    Panel(name + "Face", rim, CENTER, {280, 280}, {0, 0}, c.goldColor, 140);
+    Label(name + "Caption", rim, caption, CENTER, {280, 70}, {0, 80}, 54, WHITE, UiWidgets::Shade(c.goldColor, 0.45f), 4);
+    return Label(name + "Label", rim, "1", CENTER, {300, 170}, {0, -26}, 160, WHITE,
+                 UiWidgets::Shade(c.goldColor, 0.45f), 7);
+}
+
+}  // namespace
+
+LevelUpUi* BuildLevelUpUi(engine::GameObject* screensParent, const ScreensConfig& c) {
+    auto* screen = ScreenObject<LevelUpUi>("LevelUpUi", screensParent, c);
+    engine::GameObject* card = Card("LevelUpCard", &screen->GetGameObject(), {860, 900}, c.levelUpTitle, c.headerColor, c);
+    screen->_levelLbl = Medal(card, "LevelBadge", c.levelUpCaption, {0, 20}, c);
+    screen->_continueButton = PillButton<UiPackage::UiButton>("ContinueButton", card, BOTTOM, {560, 150}, {0, 80},
+                                                              c.continueText, Look(c.greenColor));
+    screen->_animator = BadgeAnimator(card, "LevelBadge");
+    screen->_waitTime = c.levelUpWaitTime;
+    return screen;
+}
+
+LevelUpRVUi* BuildLevelUpRVUi(engine::GameObject* screensParent, const ScreensConfig& c) {
+    auto* screen = ScreenObject<LevelUpRVUi>("LevelUpRVUi", screensParent, c);
+    engine::GameObject* card = Card("LevelUpRvCard", &screen->GetGameObject(), {860, 1040}, c.levelUpRvTitle,
+                                    c.headerColor, c);
+    // The reward ball stands in a glowing ring; the ball itself is a 3D object on the interface layer.
+    engine::GameObject* glow = Panel("RewardGlow", card, CENTER, {360, 360}, {0, 90}, {1.0f, 0.93f, 0.70f, 1.0f}, 180);
+    Panel("RewardRing", glow, CENTER, {300, 300}, {0, 0}, {1.0f, 0.98f, 0.90f, 1.0f}, 150);
+    engine::GameObject* container = engine::CreateUiObject("RewardBallContainer", glow);
+    container->GetComponent<engine::RectTransform>()->Place(CENTER, {280, 280});
+    screen->_rewardBallContainer = container;
+    screen->_rvButton = PillButton<UiPackage::RvButton>("RewardButton", card, BOTTOM, {600, 160}, {0, 250},
+                                                         c.rewardText, Look(c.blueColor));
+    screen->_continueButton = PillButton<UiPackage::UiButton>("ContinueButton", card, BOTTOM, {440, 120}, {0, 80},
+                                                              c.noThanksText, Look(c.redColor, 60));
+    screen->_waitTime = c.levelUpWaitTime;
+    return screen;
+}
+
+FailureScreen* BuildFailureScreen(engine::GameObject* screensParent, const ScreensConfig& c) {
+    auto* screen = ScreenObject<FailureScreen>("FailureScreen", screensParent, c);
+    engine::GameObject* card = Card("FailureCard", &screen->GetGameObject(), {860, 1100}, c.failureTitle, c.redColor, c);
+    Label("ScoreCaption", card, c.scoreCaption, CENTER, {700, 70}, {0, 300}, 56, c.inkColor);
+    screen->_scoreLbl = Label("ScoreLabel", card, "0", CENTER, {760, 170}, {0, 200}, 150, WHITE,
+                              UiWidgets::Shade(c.headerColor, 0.6f), 7);
+    engine::GameObject* best = Panel("BestBox", card, CENTER, {640, 130}, {0, 20}, {0.97f, 0.90f, 0.78f, 1.0f}, 40);
+    Label("BestCaption", best, c.bestScoreCaption, {0.0f, 0.5f}, {260, 110}, {150, 0}, 56, c.inkColor);
+    screen->_bestScoreLbl = Label("BestScoreLabel", best, "0", {1.0f, 0.5f}, {340, 110}, {-180, 0}, 78, c.goldColor,
+                                  {0.55f, 0.33f, 0.05f, 1.0f}, 4);
+    screen->_rvButton = PillButton<UiPackage::RvButton>("ReviveButton", card, BOTTOM, {600, 170}, {0, 250},
+                                                         c.reviveText, Look(c.greenColor, 84));
+    screen->_noThanksButton = PillButton<UiPackage::UiButton>("NoThanksButton", card, BOTTOM, {440, 120}, {0, 80},
+                                                              c.noThanksText, Look({0.62f, 0.58f, 0.70f, 1.0f}, 60));
+    return screen;
+}
+
+SettingsScreen* BuildSettingsScreen(engine::GameObject* screensParent, const ScreensConfig& c) {
+    auto* screen = ScreenObject<SettingsScreen>("SettingsScreen", screensParent, c);
+    engine::GameObject* root = &screen->GetGameObject();
+
+    engine::GameObject* settings = Card("SettingsCard", root, {860, 1000}, c.settingsTitle, c.headerColor, c);
+    screen->_settingsScreen = settings;
+    auto row = [&](const std::string& name, const std::string& text, float y) {
+        engine::GameObject* box = Panel(name + "Row", settings, CENTER, {700, 140}, {0, y}, {0.96f, 0.92f, 0.99f, 1.0f}, 40);
+        engine::Text* label = Label(name + "Label", box, text, {0.0f, 0.5f}, {400, 120}, {240, 0}, 64, c.inkColor);
+        label->SetAlignment(engine::TextAnchor::MiddleLeft);
+        return UiWidgets::Switch(name + "Toggle", box, {1.0f, 0.5f}, {-120, 0}, c.greenColor);
+    };
+    screen->_soundToggle = row("Sound", c.soundText, 220);
+    screen->_hapticToggle = row("Vibration", c.vibrationText, 50);
+    screen->_openResetGameButton = PillButton<UiPackage::UiButton>("ResetGameButton", settings, BOTTOM, {560, 130},
+                                                                   {0, 260}, c.resetGameText, Look(c.redColor, 64));
+    screen->_cancelButton = PillButton<UiPackage::UiButton>("CloseButton", settings, BOTTOM, {560, 150}, {0, 80},
+                                                            c.closeText, Look(c.greenColor));
+
+    engine::GameObject* reset = Card("ResetGameCard", root, {860, 760}, c.resetGameText, c.redColor, c);
+    screen->_resetGameScreen = reset;
+    engine::Text* question = Label("ResetQuestion", reset, c.resetQuestion, CENTER, {700, 200}, {0, 60}, 62, c.inkColor);
+    question->SetWrap(true);
+    screen->_resetGameButton = PillButton<UiPackage::UiButton>("AcceptResetButton", reset, BOTTOM, {330, 140},
+                                                               {-190, 90}, c.acceptText, Look(c.redColor, 68));
+    screen->_resetGameCancelButton = PillButton<UiPackage::UiButton>("CancelResetButton", reset, BOTTOM, {330, 140},
+                                                                     {190, 90}, c.cancelText, Look(c.blueColor, 68));
+    reset->SetActive(false);
+    return screen;
+}
+
+TutorialUi* BuildTutorialUi(engine::GameObject* parent, const ScreensConfig& c) {
+    engine::GameObject* go = engine::CreateUiObject("TutorialUi", parent);
+    go->GetComponent<engine::RectTransform>()->Place(CENTER, {760, 160}, {0, 0});
+    engine::GameObject* card = Panel("TutorialCard", go, CENTER, {760, 160}, {0, 0}, c.dimColor, 80);
+    card->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    Label("TutorialLabel", card, c.tutorialText, CENTER, {720, 140}, {0, 0}, 62, WHITE, c.inkColor, 4);
+    auto* tutorial = go->AddComponent<TutorialUi>();
+    auto controller = std::make_shared<engine::AnimatorController>("Tutorial");
+    controller->AddParameter(TutorialUi::ANIM_EVENT_SHOW, engine::AnimatorParameterType::Trigger);
+    controller->AddParameter(TutorialUi::ANIM_EVENT_HIDE, engine::AnimatorParameterType::Trigger);
+    auto hidden = ScaleClip("Hidden", "TutorialCard", {{0.0f, 1.0f}});
+    hidden->AddTrack(engine::AnimationTrack::Active("TutorialCard", {{0.0f, false}}));
+    controller->AddState("Hidden", hidden);
+    auto shown = ScaleClip("Shown", "TutorialCard", {{0.0f, 1.0f}, {0.9f, 1.06f}, {1.8f, 1.0f}}, true);
+    shown->AddTrack(engine::AnimationTrack::Active("TutorialCard", {{0.0f, true}}));
+    controller->AddState("Shown", shown);
+    controller->AddAnyStateTransition("Shown", {engine::IfTrigger(TutorialUi::ANIM_EVENT_SHOW)});
+    controller->AddAnyStateTransition("Hidden", {engine::IfTrigger(TutorialUi::ANIM_EVENT_HIDE)});
+    tutorial->_animator = go->AddComponent<engine::Animator>(controller);
+    return tutorial;
+}
+
+}  // namespace Tierfall
