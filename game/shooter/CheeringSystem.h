@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjRef.h"
 #include "game/board/ILevel.h"
+#include "game/feedback/ParticlesManager.h"
 
 namespace engine {
 class GameObject;
@@ -15,7 +16,6 @@ class GameObject;
 namespace Tierfall {
 
 class GameData;
-class ParticlesManager;
 
 // The combo widget of the heads-up display.
 class IComboCounterUi : public engine::Component {
