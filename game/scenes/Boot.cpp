@@ -1,6 +1,8 @@
 #include "game/scenes/Boot.h"
 
 #include <csignal>
+#include <cstdio>
+#include <limits>
 
 #include "engine/app/Application.h"
 #include "engine/audio/AudioModule.h"
@@ -14,6 +16,7 @@
 #include "engine/render/Graphics.h"
 #include "game/frame/Scenes.h"
 #include "game/scenes/LoaderScene.h"
+#include "game/scenes/Autoplayer.h"
 #include "game/scenes/MainScene.h"
 
 namespace Tierfall {
@@ -112,6 +115,13 @@ int RunGame(const CommandLine& options) {
     engine::Random::InitState(options.seed);
     engine::Debug::Log("boot: seed " + std::to_string(options.seed) + ", data folder " + engine::DataFolder::Path());
 
+    MainSceneOptions sceneOptions;
+    sceneOptions.autoplay = options.autoplay;
+    sceneOptions.shots = options.shots < 0 ? std::numeric_limits<long>::max() : options.shots;
+    if (options.autoplay) sceneOptions.stats = std::make_shared<AutoplayStats>();
+    std::shared_ptr<AutoplayStats> stats = sceneOptions.stats;
+    SetMainSceneOptions(std::move(sceneOptions));
+
     int status = 0;
     {
         engine::World world;
@@ -124,6 +134,12 @@ int RunGame(const CommandLine& options) {
     }
     engine::Debug::Log("shutdown: clean");
     engine::Log::CloseFile();
+    SetMainSceneOptions({});
+    if (stats) {
+        std::fflush(stderr);
+        std::printf("%s\n", AutoplayJson(*stats).c_str());
+        std::fflush(stdout);
+    }
     return status;
 }
 

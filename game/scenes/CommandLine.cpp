@@ -70,6 +70,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 return {std::nullopt, "--demo needs the name of a demo (" + JoinedDemoNames() + ")"};
             if (std::find(names.begin(), names.end(), cl.demo) == names.end())
                 return {std::nullopt, "unknown demo '" + cl.demo + "' (known demos: " + JoinedDemoNames() + ")"};
+        } else if (a == "--autoplay") {
+            cl.autoplay = true;
+        } else if (a == "--shots") {
+            if (!value(v) || !ParseNumber(v, cl.shots) || cl.shots < 0)
+                return {std::nullopt, "--shots needs a whole number of shots, 0 or more"};
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot) || cl.screenshot.empty())
                 return {std::nullopt, "--screenshot needs a PNG file name"};
@@ -77,6 +82,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             return {std::nullopt, "unknown option '" + a + "' (see --help)"};
         }
     }
+    if (cl.shots >= 0 && !cl.autoplay) return {std::nullopt, "--shots needs --autoplay"};
     return {cl, {}};
 }
 
@@ -89,6 +95,8 @@ std::string CommandLineHelp() {
            "  --data-dir DIR    keep saves in DIR instead of the default data folder\n"
            "  --log-file F      also write the log to F\n"
            "  --window WxH      window size in points (default 540x960)\n"
+           "  --autoplay        the game plays itself and prints a JSON summary as its last line\n"
+           "  --shots N         with --autoplay: stop after N shots\n"
            "  --screenshot F    save the last frame as a PNG file F when the run ends\n"
            "  --demo NAME       show a demo scene instead of the game (render)\n";
 }

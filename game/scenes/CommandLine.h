@@ -20,6 +20,8 @@ struct CommandLine {
     int windowHeight = 960;
     std::string demo;        // empty: the game; otherwise one of DemoNames()
     std::string screenshot;  // PNG of the last frame, written when the run ends
+    bool autoplay = false;   // the game plays itself
+    long shots = -1;         // with autoplay: stop after this many shots; -1 runs until quit
 };
 
 struct CommandLineResult {

@@ -1,16 +1,25 @@
 #include "game/scenes/LoaderScene.h"
 
 #include "engine/core/World.h"
-#include "game/frame/App.h"
-#include "game/frame/GameSettingsSystem.h"
-#include "game/frame/MessengerSystem.h"
-#include "game/frame/PoolSystem.h"
-#include "game/frame/TimeSystem.h"
-#include "game/frame/PlayerDataSystem.h"
-#include "game/frame/ServiceLocator.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/data/GameSettings.h"
 #include "game/data/PersistenceDataSystem.h"
 #include "game/data/PlayerData.h"
+#include "game/feedback/AudioManager.h"
+#include "game/feedback/HapticManager.h"
+#include "game/feedback/ParticleTemplates.h"
+#include "game/feedback/ParticlesManager.h"
+#include "game/flow/LoaderController.h"
+#include "game/frame/GameSettingsSystem.h"
+#include "game/frame/MessengerSystem.h"
+#include "game/frame/PlayerDataSystem.h"
+#include "game/frame/PoolSystem.h"
+#include "game/frame/ServiceLocator.h"
+#include "game/frame/TimeSystem.h"
+#include "game/platform/ads/PlatformManager.h"
 
 namespace Tierfall {
 
@@ -24,6 +33,19 @@ T* AddListedSystem(Ostrel::ServiceLocator& locator) {
     locator.RegisterSystem(system);
     return system;
 }
+
+// The loading screen: the game's name over the backdrop colour until the main scene replaces it.
+void BuildLoadingScreen() {
+    engine::GameObject* cameraObject = engine::GameObject::Create("LoaderCamera");
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->SetBackgroundColor({0.23f, 0.19f, 0.47f, 1.0f});
+    engine::GameObject* canvasObject = engine::GameObject::Create("LoaderCanvas");
+    canvasObject->AddComponent<engine::Canvas>();
+    engine::GameObject* title = engine::CreateUiObject("Title", canvasObject);
+    title->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {900.0f, 200.0f}, {0.0f, 0.0f});
+    auto* text = title->AddComponent<engine::Text>();
+    text->SetText("TIERFALL");
+}
 }  // namespace
 
 void BuildLoaderScene(engine::Scene&) {
@@ -31,19 +53,24 @@ void BuildLoaderScene(engine::Scene&) {
     auto* locator = registry->AddComponent<Ostrel::ServiceLocator>();
     auto settings = std::make_shared<GameSettings>();
     settings->Load();
+    settings->Init();
     AddListedSystem<Ostrel::GameSettingsSystem>(*locator)->SetSettings(settings);
     AddListedSystem<Ostrel::PlayerDataSystem>(*locator)->SetPlayerData(std::make_shared<PlayerData>());
     AddListedSystem<Ostrel::MessengerSystem>(*locator);
     AddListedSystem<Ostrel::PoolSystem>(*locator);
     AddListedSystem<TovPackages::TimerUtils::TimeSystem>(*locator);
     AddListedSystem<PersistenceDataSystem>(*locator);
+    AddListedSystem<AudioManager>(*locator);
+    AddListedSystem<HapticManager>(*locator);
+    ParticleTemplates::Fill(*AddListedSystem<ParticlesManager>(*locator));
 
-    engine::GameObject* loaderCamera = engine::GameObject::Create("LoaderCamera");
-    engine::GameObject* boot = engine::GameObject::Create("App");
-    auto* app = boot->AddComponent<Ostrel::App>();
-    app->initialScene.m_SceneName = "TovMain";
-    app->initialScene.m_ScenePath = "Scenes/TovMain.scene";
-    app->SetLoaderCamera(loaderCamera);
+    // The advertising facade keeps itself across scene loads.
+    engine::GameObject::Create("PlatformManager")->AddComponent<PlatformManager>();
+
+    BuildLoadingScreen();
+    // The loader controller brings in the main scene once the loading screen has been up long enough; the
+    // main scene's entry component tells the systems that the game is loaded.
+    engine::GameObject::Create("LoaderController")->AddComponent<LoaderController>();
 }
 
 }  // namespace Tierfall

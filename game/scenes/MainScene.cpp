@@ -1,9 +1,246 @@
 #include "game/scenes/MainScene.h"
 
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/World.h"
+#include "engine/physics/LayerTable.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/vcam/CameraBrain.h"
+#include "engine/vcam/FollowOffset.h"
+#include "engine/vcam/VirtualCamera.h"
+#include "game/board/Layers.h"
+#include "game/board/PiecesDataBuilder.h"
+#include "game/board/PiecesManager.h"
+#include "game/board/behaviors/PieceBehaviorsSetup.h"
+#include "game/board/merge/PiecesMergeSystem.h"
+#include "game/board/render/PieceSkin.h"
+#include "game/data/PlayerData.h"
+#include "game/flow/GameSettingsObserver.h"
+#include "game/flow/GameSettingsScreenState.h"
+#include "game/flow/IncrementalGameplay.h"
+#include "game/flow/LevelStates.h"
+#include "game/flow/LoseLevelState.h"
+#include "game/flow/Main.h"
+#include "game/flow/TutorialStates.h"
+#include "game/frame/Fsm.h"
+#include "game/frame/PlayerDataSystem.h"
+#include "game/frame/ServiceLocator.h"
+#include "game/hud/ComboCounterUi.h"
+#include "game/hud/HudBuilder.h"
+#include "game/level/BoardTemplate.h"
+#include "game/level/BoardTemplateConfig.h"
+#include "game/level/LevelsManager.h"
+#include "game/meta/ShopSystem.h"
+#include "game/presentation/ScreenShaker.h"
+#include "game/presentation/VirtualCameraController.h"
+#include "game/scenes/Autoplayer.h"
+#include "game/scenes/UiFlowScreens.h"
+#include "game/screens/FailureScreen.h"
+#include "game/screens/LevelUpUi.h"
+#include "game/screens/ScreensBuilder.h"
+#include "game/screens/SettingsScreen.h"
+#include "game/screens/ScreensConfig.h"
+#include "game/shooter/CheeringSystem.h"
+#include "game/shooter/GameplayInput.h"
+#include "game/ui/Hud.h"
+#include "game/ui/UiSystem.h"
 
 namespace Tierfall {
 
-void BuildMainScene(engine::Scene&) { engine::GameObject::Create("Main"); }
+namespace {
+MainSceneOptions& Options() {
+    static MainSceneOptions options;
+    return options;
+}
+
+using engine::GameObject;
+
+// Two pairs of virtual cameras (close and wide) behind the board, a brain on the real camera, the shake.
+VirtualCameraController* BuildCameraRig() {
+    engine::VirtualCamera* cams[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* go = GameObject::Create(i % 2 == 0 ? "VcamClose" : "VcamWide");
+        cams[i] = go->AddComponent<engine::VirtualCamera>();
+        cams[i]->SetPriority(0);
+        cams[i]->MutableLens().fieldOfView = i % 2 == 0 ? 60.0f : 75.0f;
+        go->AddComponent<engine::FollowOffset>(glm::vec3(0.0f, 6.4f, -16.0f));
+    }
+    GameObject* go = GameObject::Create("Main Camera");
+    go->SetActive(false);
+    go->SetTag("MainCamera");
+    auto* camera = go->AddComponent<engine::Camera>();
+    camera->SetClipPlanes(0.5f, 80.0f);
+    camera->SetBackgroundColor({0.23f, 0.19f, 0.47f, 1.0f});
+    go->AddComponent<engine::CameraBrain>()->SetDefaultBlend({engine::CameraBlendDefinition::Style::EaseInOut, 1.0f});
+    auto* controller = go->AddComponent<VirtualCameraController>();
+    controller->_vcGame1 = {cams[0], cams[1]};
+    controller->_vcGame2 = {cams[2], cams[3]};
+    go->AddComponent<ScreenShaker>();
+    go->SetActive(true);
+
+    GameObject* sun = GameObject::Create("Sun");
+    // A warm key light from the upper left in front: the forward axis turned to face along `toward`.
+    const glm::vec3 toward = glm::normalize(glm::vec3(0.45f, -0.6f, 0.65f));
+    const glm::vec3 axis = glm::cross(glm::vec3(0, 0, 1), toward);
+    sun->GetTransform().SetRotation(glm::angleAxis(std::acos(toward.z), glm::normalize(axis)));
+    auto* light = sun->AddComponent<engine::Light>();
+    light->SetColor({1.0f, 0.96f, 0.9f});
+    light->SetIntensity(0.8f);
+    engine::RenderSettings::SetAmbientLight({0.46f, 0.45f, 0.55f});
+    return controller;
+}
+
+struct Interface {
+    Hud* hud = nullptr;
+    ComboCounterUi* combo = nullptr;
+};
+
+Interface BuildInterface() {
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+    GameObject* screens = engine::CreateUiObject("Screens", canvasObject);
+    screens->GetComponent<engine::RectTransform>()->FillParent();
+
+    HudConfig hudConfig;
+    hudConfig.Load();
+    HudParts hud = BuildHud(screens, hudConfig);
+    ScreensConfig screensConfig;
+    screensConfig.Load();
+    UiPackage::UiScreen* entries[] = {hud.hud, BuildFailureScreen(screens, screensConfig),
+                                      BuildSettingsScreen(screens, screensConfig), BuildLevelUpUi(screens, screensConfig)};
+
+    GameObject* go = GameObject::Create("UiSystem");
+    go->SetActive(false);
+    auto* system = go->AddComponent<UiPackage::UiSystem>();
+    system->_mainCanvas = canvas;
+    system->_screensParent = screens;
+    for (UiPackage::UiScreen* screen : entries) {
+        if (!screen) continue;
+        UiPackage::UiScreenEntry entry;
+        entry._uisScreen = screen;
+        system->_uiScreensEntries.push_back(entry);
+    }
+    go->SetActive(true);
+    return {hud.hud, hud.comboCounterUi};
+}
+
+PlayerData* CurrentPlayer() {
+    auto* system = Ostrel::ServiceLocator::GetSystem<Ostrel::PlayerDataSystem>();
+    return system ? dynamic_cast<PlayerData*>(system->PlayerData()) : nullptr;
+}
+
+template <class T>
+T* AddState(GameObject& parent, const char* name, IncrementalGameplay* gameplay, FlowScreens* screens) {
+    GameObject* go = GameObject::Create(name);
+    go->GetTransform().SetParent(&parent.GetTransform());
+    T* state = go->AddComponent<T>();
+    state->SetIncrementalGameplay(gameplay);
+    state->SetScreens(screens);
+    return state;
+}
+
+// The game-flow table: menus and the tutorial replace the state below them, the level-up is pushed over play.
+Ostrel::Fsm* BuildFlow(IncrementalGameplay* gameplay, LevelsManager* levels, FlowScreens* screens) {
+    GameObject* root = GameObject::Create("GameFlow");
+    root->SetActive(false);
+    auto* start = AddState<StartLevelState>(*root, "StartLevelState", gameplay, screens);
+    auto* tutorial = AddState<TutorialLevelState>(*root, "TutorialLevelState", gameplay, screens);
+    auto* tutorialInGame = AddState<TutorialInGameState>(*root, "TutorialInGameState", gameplay, screens);
+    auto* play = AddState<GameplayState>(*root, "GameplayState", gameplay, screens);
+    auto* next = AddState<TransitionToNextLevelState>(*root, "TransitionToNextLevelState", gameplay, screens);
+    next->SetLevelsManager(levels);
+    auto* lose = AddState<LoseLevelState>(*root, "LoseLevelState", gameplay, screens);
+    auto* levelUp = AddState<LevelUpState>(*root, "LevelUpState", gameplay, screens);
+    auto* settings = AddState<GameSettingsScreenState>(*root, "GameSettingsScreenState", gameplay, screens);
+
+    start->Transitions().Add({StartLevelState::TUTORIAL_LEVEL, tutorial, false});
+    tutorial->Transitions().Add({TutorialLevelState::GAMEPLAY_LEVEL, play, false});
+    tutorialInGame->Transitions().Add({TutorialInGameState::GAMEPLAY_LEVEL, play, false});
+    play->Transitions().Add({GameplayState::TRANSITION_NEXT_LEVEL, next, false});
+    play->Transitions().Add({GameplayState::LOSE_LEVEL, lose, false});
+    next->Transitions().Add({TransitionToNextLevelState::TRANSITION_FINISH, start, false});
+    lose->Transitions().Add({LoseLevelState::CONTINUE_LEVEL, play, false});
+    lose->Transitions().Add({LoseLevelState::RESTART_PROGRESSION, start, false});
+    // "continue_level" has no local transition: the level-up pops back to play.
+    settings->Transitions().Add({GameSettingsScreenState::TRANSITION_CANCEL, play, false});
+    settings->Transitions().Add({GameSettingsScreenState::RESTART_PROGRESSION, start, false});
+
+    auto* fsm = root->AddComponent<Ostrel::Fsm>();
+    fsm->SetInitialState(start);
+    fsm->GlobalTransitions().Add({IncrementalGameplay::TRANSITION_SETTINGS, settings, false});
+    fsm->GlobalTransitions().Add({IncrementalGameplay::TRANSITION_LEVELUP, levelUp, true});
+    root->SetActive(true);
+    return fsm;
+}
+}  // namespace
+
+void SetMainSceneOptions(MainSceneOptions options) { Options() = std::move(options); }
+
+void BuildMainScene(engine::Scene&) {
+    engine::LayerTable::Reset();
+    Layers::ApplyProjectSettings();
+    VirtualCameraController* camera = BuildCameraRig();
+    Interface ui = BuildInterface();
+
+    GameObject* templates = GameObject::Create("Templates");
+    auto* shop = GameObject::Create("ShopSystem")->AddComponent<ShopSystem>();
+    if (PlayerData* player = CurrentPlayer()) shop->SetSkinsData(&player->ShopSkinsData());
+    shop->SetPiecesData({PiecesDataBuilder::Build(*PieceSkin::Builtin(), &templates->GetTransform())});
+
+    auto* levels = GameObject::Create("LevelsManager")->AddComponent<LevelsManager>();
+    auto* pieces = GameObject::Create("PiecesManager")->AddComponent<PiecesManager>();
+    pieces->SetLevelsManager(levels);
+    PieceBehaviorsSetup::WireSkinSwap(*pieces);
+    BoardTemplateConfig boardConfig;
+    boardConfig.Load();
+    levels->SetLevelTemplate(BoardTemplate::Build(boardConfig, &templates->GetTransform()));
+    levels->SetPiecesManager(pieces);
+
+    auto* merge = GameObject::Create("PiecesMergeSystem")->AddComponent<PiecesMergeSystem>();
+    auto* input = GameObject::Create("GameplayInput")->AddComponent<GameplayInput>();
+
+    GameObject* driver = GameObject::Create("IncrementalGameplay");
+    driver->SetActive(false);
+    auto* gameplay = driver->AddComponent<IncrementalGameplay>();
+    gameplay->SetGameplayInput(input);
+    gameplay->SetLevelsManager(levels);
+    gameplay->SetPiecesManager(pieces);
+    gameplay->SetPiecesMergeSystem(merge);
+    gameplay->SetCameraController(camera);
+
+    GameObject* cheeringObject = GameObject::Create("CheeringSystem");
+    cheeringObject->SetActive(false);
+    auto* cheering = cheeringObject->AddComponent<CheeringSystem>();
+    cheering->SetComboCounterUi(ui.combo);
+    cheering->SetLevelsManager(levels);
+    cheering->SetIncrementalGameplay(gameplay);
+    gameplay->SetCheeringSystem(cheering);
+
+    FlowScreens* screens = nullptr;
+    GameObject* screensObject = GameObject::Create("FlowScreens");
+    if (Options().autoplay) {
+        auto* player = screensObject->AddComponent<Autoplayer>();
+        player->Setup(gameplay, Options().shots, Options().stats);
+        screens = player;
+    } else {
+        screens = screensObject->AddComponent<UiFlowScreens>();
+    }
+
+    Ostrel::Fsm* fsm = BuildFlow(gameplay, levels, screens);
+    gameplay->SetFsm(fsm);
+    driver->SetActive(true);
+    cheeringObject->SetActive(true);
+
+    GameObject* mainObject = GameObject::Create("Main");
+    auto* observer = mainObject->AddComponent<GameSettingsObserver>();
+    observer->SetPiecesManager(pieces);
+    mainObject->AddComponent<Main>()->SetParts(fsm, gameplay, observer, levels, pieces);
+}
 
 }  // namespace Tierfall

@@ -1,5 +1,8 @@
-// The main scene "TovMain": the board, the shooter and the game's entry component.
+// The main scene "TovMain": camera rig and light, the interface with its screens, the boards, the balls and
+// their merges, the shooter's input, and the game-flow machine under the game's entry component.
 #pragma once
+
+#include <memory>
 
 namespace engine {
 class Scene;
@@ -7,6 +10,16 @@ class Scene;
 
 namespace Tierfall {
 
+struct AutoplayStats;
+
+struct MainSceneOptions {
+    bool autoplay = false;
+    long shots = 0;                        // autoplay stops the run after this many shots
+    std::shared_ptr<AutoplayStats> stats;  // filled by autoplay
+};
+
+// Read by the next build of the main scene.
+void SetMainSceneOptions(MainSceneOptions options);
 void BuildMainScene(engine::Scene& scene);
 
 }  // namespace Tierfall

@@ -1,0 +1,28 @@
+// The menu screens that the flow states open and close. The scene hands the states one of these, so that the
+// states do not depend on how (or whether) a screen is drawn: the windowed game opens the real screens, an
+// autoplay run answers them itself, and tests script them.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Component.h"
+
+namespace Tierfall {
+
+class FlowScreens : public engine::Component {
+public:
+    using Action = std::function<void()>;
+
+    // The failure screen with this match's and the best score: onNoThanks when the revive is declined,
+    // onRevive when a rewarded video was watched to the end.
+    virtual void OpenFailureScreen(int scoreInMatch, int bestScore, Action onNoThanks, Action onRevive) = 0;
+    virtual void CloseFailureScreen() = 0;
+    // The settings screen: onCancel closes it, onResetAccepted is a confirmed reset of the progression.
+    virtual void OpenSettingsScreen(Action onCancel, Action onResetAccepted) = 0;
+    virtual void CloseSettingsScreen() = 0;
+    // The level-up screen for the player's new level; onContinue closes it.
+    virtual void OpenLevelUpScreen(int level, Action onContinue) = 0;
+    virtual void CloseLevelUpScreen() = 0;
+};
+
+}  // namespace Tierfall

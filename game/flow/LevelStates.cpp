@@ -1,0 +1,94 @@
+#include "game/flow/LevelStates.h"
+
+#include "engine/core/GameObject.h"
+#include "game/board/PiecesManager.h"
+#include "game/data/GameSettings.h"
+#include "game/data/PlayerData.h"
+#include "game/level/Level.h"
+#include "game/level/LevelsManager.h"
+#include "game/presentation/VirtualCameraController.h"
+#include "game/ui/Hud.h"
+
+namespace Tierfall {
+
+void StartLevelState::OnEnter() {
+    if (IncrementalGameplay* gameplay = Gameplay()) gameplay->StartLevel();
+}
+
+void GameplayState::OnEnter() {
+    if (IncrementalGameplay* gameplay = Gameplay()) gameplay->SetGameplayState(true);
+}
+void GameplayState::OnContinue() { OnEnter(); }
+void GameplayState::OnExit() {
+    if (IncrementalGameplay* gameplay = Gameplay()) gameplay->SetGameplayState(false);
+}
+void GameplayState::OnPause() { OnExit(); }
+
+std::string GameplayState::OnUpdate() {
+    IncrementalGameplay* gameplay = Gameplay();
+    if (!gameplay) return {};
+    // A board that is won and lost in the same frame counts as won.
+    if (gameplay->IsCurrentLevelFinished()) {
+        gameplay->CreateNextLevel(false, true);
+        return TRANSITION_NEXT_LEVEL;
+    }
+    if (gameplay->IsGameOver()) return LOSE_LEVEL;
+    gameplay->UpdateInput();
+    gameplay->OnUpdate();
+    return {};
+}
+
+void TransitionToNextLevelState::OnEnter() {
+    _finished = false;
+    IncrementalGameplay* gameplay = Gameplay();
+    if (!gameplay) return;
+    GameSettings* settings = gameplay->GetGameSettings();
+    GoToNextLevel(settings ? settings->GameData().VisualLevelData().endLevelCameraWaitTime : 1.0f);
+    gameplay->SetCanMergeState(true);
+}
+
+void TransitionToNextLevelState::GoToNextLevel(float cameraWaitTime) {
+    IncrementalGameplay* gameplay = Gameplay();
+    LevelsManager* levels = _levelsManager ? _levelsManager.Get() : gameplay->GetLevelsManager();
+    Level* level = levels ? levels->GetCurrentLevel() : nullptr;
+    if (!level) {
+        _finished = true;
+        return;
+    }
+    int nextStartTier = level->LevelData().StartTier();
+    if (Level* next = levels->GetNextLevel()) nextStartTier = next->LevelData().StartTier();
+
+    engine::GameObject* target = engine::GameObject::Create("CameraTarget");
+    target->GetTransform().SetPosition(level->GetNextLevelPos());
+    if (VirtualCameraController* camera = gameplay->CameraController()) camera->UpdateCamera(target, cameraWaitTime);
+    if (Hud* hud = gameplay->GetHud()) hud->HideAll();
+
+    engine::ObjRef<TransitionToNextLevelState> self(this);
+    engine::ObjRef<LevelsManager> levelsRef(levels);
+    level->FinishLevel(nextStartTier, [self, levelsRef] {
+        if (LevelsManager* manager = levelsRef.Get()) manager->DestroyLevel(DESTROY_LEVEL_TIME);
+        if (TransitionToNextLevelState* state = self.Get()) state->_finished = true;
+    });
+}
+
+void LevelUpState::OnEnter() {
+    _continueEvent = false;
+    _showingLevelUpRv = _numLevelsUpToRV <= 0;
+    IncrementalGameplay* gameplay = Gameplay();
+    PlayerData* player = gameplay ? gameplay->GetPlayerData() : nullptr;
+    const int level = player ? player->PlayerProgressionData().CurrentLevel() : 1;
+    engine::ObjRef<LevelUpState> self(this);
+    if (FlowScreens* screens = Screens()) {
+        screens->OpenLevelUpScreen(level, [self] {
+            if (LevelUpState* state = self.Get()) state->_continueEvent = true;
+        });
+    } else {
+        _continueEvent = true;
+    }
+}
+
+void LevelUpState::OnExit() {
+    if (FlowScreens* screens = Screens()) screens->CloseLevelUpScreen();
+}
+
+}  // namespace Tierfall

@@ -1,0 +1,43 @@
+// The main scene's entry component: starts the settings observer, the gameplay driver and the game-flow
+// machine, in that order, at its first frame.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/ObjRef.h"
+#include "game/board/PiecesManager.h"
+#include "game/flow/GameSettingsObserver.h"
+#include "game/flow/IncrementalGameplay.h"
+#include "game/frame/Fsm.h"
+#include "game/level/LevelsManager.h"
+
+namespace Ostrel {
+class Fsm;
+}
+
+namespace Tierfall {
+
+class GameSettingsObserver;
+class IncrementalGameplay;
+class LevelsManager;
+class PiecesManager;
+
+class Main : public engine::Component {
+public:
+    // Scene wiring.
+    void SetParts(Ostrel::Fsm* fsm, IncrementalGameplay* gameplay, GameSettingsObserver* observer,
+                  LevelsManager* levelsManager, PiecesManager* piecesManager);
+
+    void Awake() override;
+    void Start() override;
+    // Escape opens the settings screen, as the heads-up display's settings button does.
+    void Update() override;
+
+private:
+    engine::ObjRef<Ostrel::Fsm> _fsm;
+    engine::ObjRef<IncrementalGameplay> _incrementalGameplay;
+    engine::ObjRef<GameSettingsObserver> _gameSettingsUpdater;
+    engine::ObjRef<LevelsManager> _levelsManager;
+    engine::ObjRef<PiecesManager> _piecesManager;
+};
+
+}  // namespace Tierfall

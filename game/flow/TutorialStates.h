@@ -1,0 +1,51 @@
+// The states between the start of a board and free play: the aiming hint until the player first drags or
+// releases (and the variant with the booster buttons hidden).
+#pragma once
+
+#include "engine/core/Routine.h"
+#include "game/flow/GameFlowState.h"
+
+namespace Tierfall {
+
+class TutorialLevelState : public GameFlowState {
+public:
+    static constexpr const char* GAMEPLAY_LEVEL = "gameplay_level";
+    static constexpr const char* DAILY_REWARD = "daily_reward";
+
+    // Scene wiring.
+    void SetDelayTutorial(float seconds) { _delayTutorial = seconds; }
+    void SetShowDeadZone(bool show) { _showDeadZone = show; }
+
+    void Awake() override;
+
+protected:
+    void OnEnter() override;
+    void OnExit() override;
+    std::string OnUpdate() override;
+
+private:
+    engine::Routine HintRoutine();
+
+    float _delayTutorial = 1.0f;
+    bool _showDeadZone = false;
+    bool _showDailyReward = true;
+    engine::RoutineHandle _hintRoutine;
+    bool _showIntroLevel = false;
+};
+
+class TutorialInGameState : public GameFlowState {
+public:
+    static constexpr const char* GAMEPLAY_LEVEL = "gameplay_level";
+
+    void SetShowDeadZone(bool show) { _showDeadZone = show; }
+
+protected:
+    void OnEnter() override;
+    void OnExit() override;
+    std::string OnUpdate() override;
+
+private:
+    bool _showDeadZone = false;
+};
+
+}  // namespace Tierfall

@@ -1,0 +1,44 @@
+// A seeded headless autoplay run, played twice on fresh data folders: it merges, chains, wins boards and ends
+// the same way both times.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/Process.h"
+
+namespace {
+
+std::string SummaryLine(const std::string& output) {
+    const size_t at = output.rfind("{\"shots\":");
+    if (at == std::string::npos) return {};
+    return output.substr(at, output.find('\n', at) - at);
+}
+
+std::string RunAutoplay(const std::string& seed, const std::string& shots) {
+    const std::string dataDir = testing_support::MakeTempFolder("tierfall-autoplay");
+    testing_support::ProcessResult r = testing_support::RunProcess(
+        TIERFALL_BINARY_PATH, {"--headless", "--autoplay", "--seed", seed, "--shots", shots, "--data-dir", dataDir});
+    EXPECT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+    std::filesystem::remove_all(dataDir);
+    return SummaryLine(r.output);
+}
+
+TEST(Autoplay, FourHundredSeededShotsMergeChainWinBoardsAndRepeatExactly) {
+    const std::string first = RunAutoplay("7", "400");
+    const nlohmann::json summary = nlohmann::json::parse(first, nullptr, false);
+    ASSERT_TRUE(summary.is_object()) << first;
+    for (const char* field : {"shots", "merges", "longest_chain", "boards_completed", "player_level", "score",
+                              "best_score", "coins", "max_value", "lost", "state_hash"})
+        EXPECT_TRUE(summary.contains(field)) << field;
+    EXPECT_EQ(summary.value("shots", 0), 400);
+    EXPECT_GT(summary.value("merges", 0), 0);
+    EXPECT_GE(summary.value("longest_chain", 0), 3);
+    EXPECT_GE(summary.value("boards_completed", 0), 1);
+    EXPECT_GT(summary.value("score", 0), 0);
+    EXPECT_EQ(RunAutoplay("7", "400"), first);
+}
+
+}  // namespace
