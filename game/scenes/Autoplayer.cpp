@@ -81,10 +81,7 @@ std::optional<float> Autoplayer::ChooseAim() {
 }
 
 void Autoplayer::OpenFailureScreen(int, int, Action onNoThanks, Action) {
-    if (_stats) {
-        _stats->lost = true;
-        ++_stats->losses;
-    }
+    if (_stats) ++_stats->losses;
     _pending = std::move(onNoThanks);
 }
 void Autoplayer::OpenSettingsScreen(Action onCancel, Action) { _pending = std::move(onCancel); }
@@ -166,8 +163,7 @@ std::string AutoplayJson(const AutoplayStats& s) {
     out << "{\"shots\":" << s.shots << ",\"merges\":" << s.merges << ",\"longest_chain\":" << s.longestChain
         << ",\"boards_completed\":" << s.boardsCompleted << ",\"player_level\":" << s.playerLevel
         << ",\"score\":" << s.score << ",\"best_score\":" << s.bestScore << ",\"coins\":" << s.coins
-        << ",\"max_value\":\"" << s.maxValue << "\",\"lost\":" << (s.lost ? "true" : "false")
-        << ",\"losses\":" << s.losses << ",\"state_hash\":\"" << s.stateHash << "\"}";
+        << ",\"max_value\":\"" << s.maxValue << "\",\"lost\":" << s.losses << ",\"state_hash\":\"" << s.stateHash << "\"}";
     return out.str();
 }
 

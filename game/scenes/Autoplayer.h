@@ -30,7 +30,6 @@ struct AutoplayStats {
     int coins = 0;
     std::string maxValue = "0";
     int maxGlobalTier = -1;
-    bool lost = false;     // a board was lost at least once
     int losses = 0;
     std::string stateHash = "0";
 };
