@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -27,6 +28,8 @@ std::string RunAutoplay(const std::string& seed, const std::string& shots) {
 }
 
 TEST(Autoplay, FourHundredSeededShotsMergeChainWinBoardsAndRepeatExactly) {
+    // Both runs at once: each is a separate process with its own data folder.
+    auto second = std::async(std::launch::async, [] { return RunAutoplay("7", "400"); });
     const std::string first = RunAutoplay("7", "400");
     const nlohmann::json summary = nlohmann::json::parse(first, nullptr, false);
     ASSERT_TRUE(summary.is_object()) << first;
@@ -38,7 +41,7 @@ TEST(Autoplay, FourHundredSeededShotsMergeChainWinBoardsAndRepeatExactly) {
     EXPECT_GE(summary.value("longest_chain", 0), 3);
     EXPECT_GE(summary.value("boards_completed", 0), 1);
     EXPECT_GT(summary.value("score", 0), 0);
-    EXPECT_EQ(RunAutoplay("7", "400"), first);
+    EXPECT_EQ(second.get(), first);
 }
 
 }  // namespace
