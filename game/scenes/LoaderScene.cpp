@@ -62,7 +62,9 @@ void BuildLoaderScene(engine::Scene&) {
     AddListedSystem<PersistenceDataSystem>(*locator);
     AddListedSystem<AudioManager>(*locator);
     AddListedSystem<HapticManager>(*locator);
-    ParticleTemplates::Fill(*AddListedSystem<ParticlesManager>(*locator));
+    // The effect templates live under their manager, which outlasts the loader scene.
+    ParticlesManager* particles = AddListedSystem<ParticlesManager>(*locator);
+    ParticleTemplates::Fill(*particles, &particles->GetTransform());
 
     // The advertising facade keeps itself across scene loads.
     engine::GameObject::Create("PlatformManager")->AddComponent<PlatformManager>();

@@ -234,11 +234,12 @@ void UiSystem::Add3DObjectToUi(engine::GameObject* object) {
 glm::vec3 UiSystem::GameToUiPoint(const glm::vec3& worldPosition) const {
     engine::Camera* gameCamera = GameCamera();
     engine::Camera* uiCamera = _uiCamera.Get();
-    if (!gameCamera || !uiCamera) {
-        engine::Debug::LogError("UiSystem: the game camera or the interface camera is missing; the reward starts "
-                                "at the point as given");
+    if (!gameCamera) {
+        engine::Debug::LogError("UiSystem: the game camera is missing; the reward starts at the point as given");
         return worldPosition;
     }
+    // An overlay canvas has no camera of its own: it works in screen pixels.
+    if (!uiCamera) return gameCamera->WorldToScreenPoint(worldPosition);
     return uiCamera->ScreenToWorldPoint(gameCamera->WorldToScreenPoint(worldPosition));
 }
 
