@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps build run test bench debug clean
+.PHONY: deps build run test bench debug fuzz fuzz-build clean
 
 deps:
 	@./scripts/install-deps
@@ -27,6 +27,20 @@ test: deps
 	else \
 	  ctest --preset test -j $(JOBS); \
 	fi
+	@# Every parser of outside input replays its corpus and is fuzzed briefly (clang + libFuzzer).
+	$(MAKE) --no-print-directory fuzz-build
+	./scripts/run-fuzz --replay --seconds $(FUZZ_CI_SECONDS)
+
+# The fuzz targets alone; `make fuzz` fuzzes each for FUZZ_SECONDS (new corpus entries stay out of the tree).
+FUZZ_SECONDS ?= 60
+FUZZ_CI_SECONDS ?= 3
+
+fuzz-build: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	./scripts/run-fuzz --replay --seconds $(FUZZ_SECONDS)
 
 bench: build
 	@for b in build/release/bench_*; do echo "== $$b"; $$b; done

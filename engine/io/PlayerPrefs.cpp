@@ -144,9 +144,11 @@ void PlayerPrefs::DeleteAll() {
 bool PlayerPrefs::Save() {
     Json root = Json::object();
     for (const char* name : SECTION_NAMES) root[name] = Json::object();
-    for (const auto& [key, value] : Loaded().values) {
-        Json& section = root[SECTION_NAMES[value.index()]];
-        std::visit([&](const auto& v) { section[key] = ToJsonValue(v); }, value);
+    for (const auto& entry : Loaded().values) {
+        // A plain reference, not a structured binding: clang 14 cannot capture a binding in a lambda.
+        const std::string& key = entry.first;
+        Json& section = root[SECTION_NAMES[entry.second.index()]];
+        std::visit([&](const auto& v) { section[key] = ToJsonValue(v); }, entry.second);
     }
     return WriteFileAtomic(FilePath(), DumpJson(root));
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "game/data/PersistenceData.h"
@@ -35,7 +36,8 @@ public:
     void AddDailyDay(int32_t day) {
         if (ContainDay(day)) return;
         _dailyRewardDays.push_back(day);
-        _currentLoginDay = day + 1;
+        // A day read from a damaged file can be the largest number: the next day then stays the same.
+        _currentLoginDay = day < std::numeric_limits<int32_t>::max() ? day + 1 : day;
         SetDirty();
     }
 

@@ -61,20 +61,27 @@ float ReadFloat(const Json& object, const char* key, float fallback, std::string
     return it->get<float>();
 }
 
+// A whole count within [lo, hi]; clamped while still a float, since a number past the int range cannot be
+// converted at all.
+int ReadCount(const Json& object, const char* key, int fallback, int lo, int hi, std::string_view source) {
+    const float value = ReadFloat(object, key, static_cast<float>(fallback), source);
+    return static_cast<int>(std::clamp(value, static_cast<float>(lo), static_cast<float>(hi)));
+}
+
 glm::vec4 Darker(const glm::vec4& c, float f) { return {glm::vec3(c) * f, c.a}; }
 
 // The mesh of a shape, turned so that its face looks at an unturned camera (object -z) where that matters.
 std::shared_ptr<engine::Mesh> MeshFor(PieceShape shape, const Json& params, std::string_view source) {
     switch (shape) {
         case PieceShape::Sphere: {
-            const int segments = std::clamp(static_cast<int>(ReadFloat(params, "segments", 20, source)), 8, 64);
-            const int rings = std::clamp(static_cast<int>(ReadFloat(params, "rings", 8, source)), 4, 32);
+            const int segments = ReadCount(params, "segments", 20, 8, 64, source);
+            const int rings = ReadCount(params, "rings", 8, 4, 32, source);
             return engine::Primitives::Sphere(PieceSkin::MESH_RADIUS, segments, rings);
         }
         case PieceShape::RoundedCube: {
             const float side = std::clamp(ReadFloat(params, "size", 0.8f, source), 0.1f, 1.0f);
             const float radius = std::clamp(ReadFloat(params, "radius", 0.2f, source), 0.0f, side * 0.5f);
-            const int segments = std::clamp(static_cast<int>(ReadFloat(params, "cornerSegments", 3, source)), 1, 8);
+            const int segments = ReadCount(params, "cornerSegments", 3, 1, 8, source);
             return engine::Primitives::RoundedBox(glm::vec3(side), radius, segments);
         }
         case PieceShape::HexagonalPrism: {
