@@ -44,6 +44,15 @@ void BoardTemplateConfig::Sanitize() {
         engine::Debug::LogWarning(std::string(ASSET_PATH) + ": shooterY must lie inside the walls; it is clamped");
         shooterY = std::clamp(shooterY, 1.0f, wallHeight - 0.5f);
     }
+    // The two bands under the death line must fit under the shooter, or no death line can lie between them.
+    const float bandRoom = shooterY - 0.6f;
+    if (dangerHeight + warningHeight > bandRoom) {
+        engine::Debug::LogWarning(std::string(ASSET_PATH) +
+                                  ": dangerHeight and warningHeight do not fit under the shooter; they are scaled down");
+        const float scale = bandRoom / (dangerHeight + warningHeight);
+        dangerHeight *= scale;
+        warningHeight *= scale;
+    }
     if (!(deathLineY > dangerHeight + warningHeight && deathLineY < shooterY)) {
         engine::Debug::LogWarning(std::string(ASSET_PATH) + ": deathLineY must lie under the shooter; it is clamped");
         deathLineY = std::clamp(deathLineY, dangerHeight + warningHeight + 0.1f, shooterY - 0.5f);
