@@ -1,0 +1,216 @@
+// The game-flow machine end to end on the real scenes: tutorial, winning and losing a board, the failure
+// screen's two answers, the level-up and settings screens, and the shot that a release asks for.
+#include <gtest/gtest.h>
+
+#include "FlowFixture.h"
+#include "game/data/GameFlowData.h"
+#include "game/flow/LoseLevelState.h"
+#include "game/screens/FailureScreen.h"
+#include "game/screens/LevelUpUi.h"
+#include "game/screens/SettingsScreen.h"
+
+namespace flow_test {
+namespace {
+
+using Tierfall::GameFlowData;
+
+class GameFlow : public FlowFixture {
+protected:
+    Tierfall::LoseLevelState* Lose() const {
+        engine::GameObject* go = engine::GameObject::Find("LoseLevelState");
+        return go ? go->GetComponent<Tierfall::LoseLevelState>() : nullptr;
+    }
+    void SetLoseFlow(GameFlowData::LoseFlow flow) {
+        GameFlowData data = Settings().GameData().GameFlowData();
+        data.loseFlow = flow;
+        Settings().GameData().SetGameFlowData(data);
+    }
+    // The board reports a ball resting in its dead area, as the death zone does through the shooter.
+    void LoseBoard() {
+        Pieces()->GameOver();
+        ASSERT_TRUE(RunUntilState("LoseLevelState", 1.0)) << State();
+    }
+    void WaitForFailureScreen() {
+        ASSERT_TRUE(RunUntil([this] { return Lose()->FailScreenOpen(); }, 10.0));
+        ASSERT_NE(Stacked<Tierfall::FailureScreen>(), nullptr);
+    }
+};
+
+TEST_F(GameFlow, TutorialWaitsForTheFirstTouchOfTheBoard) {
+    LoadGame();
+    ASSERT_TRUE(RunUntil([this] { return State() == "TutorialLevelState" && Pieces()->CanShoot(); }, 10.0));
+    Frames(30);
+    EXPECT_EQ(State(), "TutorialLevelState") << "no touch, no play";
+    EXPECT_FALSE(Gameplay()->IsInGameplayState());
+
+    Swipe();
+    ASSERT_TRUE(RunUntilState("GameplayState", 1.0)) << State();
+    EXPECT_TRUE(Gameplay()->IsInGameplayState());
+}
+
+TEST_F(GameFlow, ReachedTargetMovesToTheNextBoardAndPlayGoesOn) {
+    PlayFirstBoard();
+    Tierfall::Level* first = Board();
+    const int number = first->LevelNumber();
+    ASSERT_TRUE(Pieces()->CreatePlayablePiece(first->Target(), first->GetLevelPos() + glm::vec3(0.0f, 1.0f, 0.0f),
+                                              glm::quat(1.0f, 0.0f, 0.0f, 0.0f), -1));
+
+    ASSERT_TRUE(RunUntilState("TransitionToNextLevelState", 2.0)) << State();
+    EXPECT_FALSE(Gameplay()->IsInGameplayState()) << "no shooting while the board is finished";
+    EnterPlay();
+    EXPECT_EQ(Board()->LevelNumber(), number + 1);
+    EXPECT_NE(Board(), first);
+}
+
+TEST_F(GameFlow, FailureScreenWaitsForTheGreySweepAndItsDelay) {
+    PlayFirstBoard();
+    const float sweep = Settings().GameData().VisualLevelData().boardDeathAnimData.boardDeathAnimTime;
+    const double lostAt = engine::Time::CurrentTime();
+    LoseBoard();
+
+    ASSERT_TRUE(RunUntil([this] { return Stacked<Tierfall::FailureScreen>() != nullptr; }, 10.0));
+    const double shownAfter = engine::Time::CurrentTime() - lostAt;
+    // The default pause after the sweep is half a second; one frame of slack for the frame the loss is seen.
+    EXPECT_GE(shownAfter, sweep + 0.5 - 1.0 / 60.0);
+    EXPECT_LT(shownAfter, sweep + 0.5 + 0.25);
+    EXPECT_EQ(State(), "LoseLevelState");
+}
+
+struct DeclineCase {
+    GameFlowData::LoseFlow flow;
+    bool sameBoard;  // restart the level: the board goes on; reset: the boards are built again
+};
+
+class DeclineRevive : public GameFlow, public ::testing::WithParamInterface<DeclineCase> {};
+
+TEST_P(DeclineRevive, FollowsTheLoseFlow) {
+    const DeclineCase c = GetParam();
+    PlayFirstBoard();
+    SetLoseFlow(c.flow);
+    for (int i = 0; i < 4; ++i) PlaceBall(1 + i, -1.5f + static_cast<float>(i), 0.2f);
+    Frames(10);
+    ASSERT_EQ(BallsOnBoard(), 4);
+    Tierfall::Level* lost = Board();
+    LoseBoard();
+    WaitForFailureScreen();
+
+    Click(Stacked<Tierfall::FailureScreen>()->_noThanksButton);
+    Frames(1);
+    if (c.sameBoard) {
+        EXPECT_EQ(State(), "GameplayState");
+        EXPECT_EQ(Board(), lost);
+    } else {
+        // The reset ran in the frame the state left; the machine starts the first board again.
+        EXPECT_TRUE(State() == "StartLevelState" || State() == "TutorialLevelState") << State();
+        EXPECT_NE(Board(), lost);
+        EXPECT_EQ(Board()->LevelNumber(), 1);
+    }
+    EXPECT_EQ(Stacked<Tierfall::FailureScreen>(), nullptr);
+    EXPECT_FALSE(Gameplay()->IsGameOver());
+    EXPECT_TRUE(RunUntil([this] { return BallsOnBoard() == 0; }, 10.0)) << "the lost board's balls stay";
+}
+
+INSTANTIATE_TEST_SUITE_P(GameFlow, DeclineRevive,
+                         ::testing::Values(DeclineCase{GameFlowData::LoseFlow::RESET_PROGRESSION, false},
+                                           DeclineCase{GameFlowData::LoseFlow::RESTART_LEVEL, true}));
+
+TEST_F(GameFlow, ReviveRemovesItsShareOfBallsAndPlayGoesOn) {
+    PlayFirstBoard();
+    // Balls of distinct tiers below the board's target, so that none of them merge.
+    for (int i = 0; i < 4; ++i) PlaceBall(1 + i, -1.5f + static_cast<float>(i), 0.2f);
+    Frames(30);
+    const int before = BallsOnBoard();
+    ASSERT_EQ(before, 4);
+    Tierfall::Level* lost = Board();
+    LoseBoard();
+    WaitForFailureScreen();
+
+    Tierfall::FailureScreen* screen = Stacked<Tierfall::FailureScreen>();
+    ASSERT_TRUE(screen->_rvButton.Get()) << "no revive offered";
+    screen->_rvButton->Button()->OnClick().Invoke();
+    ASSERT_TRUE(RunUntilState("GameplayState", 30.0)) << "the rewarded video never answered: " << State();
+    EXPECT_EQ(Board(), lost);
+    const float share = Settings().GameData().VisualLevelData().deathAndCotinueAnimData.percentageBallsToDelete;
+    const int removed = before - static_cast<int>(static_cast<float>(before) - share * before / 100.0f);
+    ASSERT_TRUE(RunUntil([&] { return BallsOnBoard() == before - removed; }, 10.0)) << BallsOnBoard();
+    Frames(120);
+    EXPECT_EQ(BallsOnBoard(), before - removed) << "only the share is removed";
+    EXPECT_EQ(State(), "GameplayState");
+    EXPECT_FALSE(Gameplay()->IsGameOver());
+}
+
+TEST_F(GameFlow, LevelUpShowsItsScreenAndReturnsToPlay) {
+    PlayFirstBoard();
+    Gameplay()->OnLevelUp();
+    Frames(1);
+    ASSERT_EQ(State(), "LevelUpState");
+    EXPECT_FALSE(Gameplay()->IsInGameplayState());
+    Tierfall::LevelUpUi* screen = Stacked<Tierfall::LevelUpUi>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return screen->ContinueButtonEnabled(); }, 10.0));
+
+    Click(screen->_continueButton);
+    Frames(1);
+    EXPECT_EQ(State(), "GameplayState");
+    EXPECT_TRUE(Gameplay()->IsInGameplayState());
+    EXPECT_EQ(Stacked<Tierfall::LevelUpUi>(), nullptr);
+}
+
+TEST_F(GameFlow, SettingsCancelWinsOverAResetConfirmedInTheSameFrame) {
+    struct Case {
+        bool cancel;
+        const char* nextState;
+        bool reset;
+    };
+    PlayFirstBoard();
+    for (const Case& c : {Case{true, "GameplayState", false}, Case{false, "StartLevelState", true}}) {
+        SCOPED_TRACE(c.nextState);
+        if (State() != "GameplayState") EnterPlay();
+        Tierfall::Level* board = Board();
+        Gameplay()->OnSettings();
+        Frames(1);
+        ASSERT_EQ(State(), "GameSettingsScreenState");
+        Tierfall::SettingsScreen* screen = Stacked<Tierfall::SettingsScreen>();
+        ASSERT_NE(screen, nullptr);
+        Click(screen->_openResetGameButton);
+        Click(screen->_resetGameButton);
+        if (c.cancel) Click(screen->_cancelButton);
+        Frames(1);
+        EXPECT_TRUE(State() == c.nextState || (c.reset && State() == "TutorialLevelState")) << State();
+        EXPECT_EQ(Board() != board, c.reset) << "a reset builds the boards again";
+        EXPECT_EQ(Stacked<Tierfall::SettingsScreen>(), nullptr);
+    }
+}
+
+TEST_F(GameFlow, ReleaseInTheFrameThePendingShotFiresIsDropped) {
+    struct Case {
+        int secondReleaseFrame;  // frames after the first release
+        int shots;
+    };
+    PlayFirstBoard();
+    for (const Case& c : {Case{1, 1}, Case{90, 2}}) {
+        SCOPED_TRACE(c.secondReleaseFrame);
+        ASSERT_TRUE(RunUntil([this] { return Board()->GetShooter()->PieceInShooter() != nullptr; }, 5.0));
+        Frames(30);
+        engine::ScriptedInput& input = engine::ScriptedInput::Current();
+        // The first release is the fire key; the second a click lifted secondReleaseFrame frames later.
+        input.KeyPress(engine::KeyCode::Space, 0);
+        input.MouseMove(kBoard, 0);
+        input.MouseDown(kBoard, 0, 0);
+        input.MouseUp(kBoard, 0, c.secondReleaseFrame);
+        // A shot is a loaded ball leaving the shooter.
+        int shots = 0;
+        const Tierfall::Piece* loaded = Board()->GetShooter()->PieceInShooter();
+        for (int i = 0; i < c.secondReleaseFrame + 150; ++i) {
+            Frames(1);
+            const Tierfall::Piece* now = Board()->GetShooter()->PieceInShooter();
+            if (loaded && now != loaded) ++shots;
+            loaded = now;
+        }
+        EXPECT_EQ(shots, c.shots);
+        EXPECT_FALSE(Gameplay()->ShotPending());
+    }
+}
+
+}  // namespace
+}  // namespace flow_test
