@@ -142,8 +142,9 @@ FailureScreen* BuildFailureScreen(engine::GameObject* screensParent, const Scree
     screen->_scoreLbl = Label("ScoreLabel", card, "0", CENTER, {760, 170}, {0, 200}, 150, WHITE,
                               UiWidgets::Shade(c.headerColor, 0.6f), 7);
     engine::GameObject* best = Panel("BestBox", card, CENTER, {640, 130}, {0, 20}, {0.97f, 0.90f, 0.78f, 1.0f}, 40);
-    Label("BestCaption", best, c.bestScoreCaption, {0.0f, 0.5f}, {260, 110}, {150, 0}, 56, c.inkColor);
-    screen->_bestScoreLbl = Label("BestScoreLabel", best, "0", {1.0f, 0.5f}, {340, 110}, {-180, 0}, 78, c.goldColor,
+    // Caption on the left half of the box, the value on the right half.
+    Label("BestCaption", best, c.bestScoreCaption, {0.0f, 0.5f}, {300, 110}, {30, 0}, 56, c.inkColor);
+    screen->_bestScoreLbl = Label("BestScoreLabel", best, "0", {1.0f, 0.5f}, {280, 110}, {-30, 0}, 78, c.goldColor,
                                   {0.55f, 0.33f, 0.05f, 1.0f}, 4);
     screen->_rvButton = PillButton<UiPackage::RvButton>("ReviveButton", card, BOTTOM, {600, 170}, {0, 250},
                                                          c.reviveText, Look(c.greenColor, 84));
