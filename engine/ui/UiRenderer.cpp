@@ -66,6 +66,8 @@ glm::vec4 FromPacked(ImU32 c) {
 
 }  // namespace
 
+const char* UiVertexSource() { return kUiVertex; }
+
 UiRenderer::UiRenderer() : _painter(_fonts) {}
 
 UiRenderer::~UiRenderer() = default;

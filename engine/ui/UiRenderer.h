@@ -67,4 +67,9 @@ private:
     int _lastDraws = 0;
 };
 
+// The vertex stage of every interface shader: pass matrices for the position, UV and the widget's colour
+// (with its groups' alpha) passed on as v_UV and v_Color. Custom interface materials pair their fragment
+// stage with it.
+const char* UiVertexSource();
+
 }  // namespace engine

@@ -2,23 +2,13 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace UiPackage {
 
 namespace {
 
-// Drawn by the interface renderer like any widget: positions through the pass matrices, the widget's colour
-// (and its groups' alpha) in the vertex colour.
-const char* const kVertex = R"(
-out vec2 v_UV;
-out vec4 v_Color;
-void main() {
-    v_UV = tf_UV;
-    v_Color = tf_Color;
-    gl_Position = tf_MatrixVP * tf_ObjectToWorld * vec4(tf_Position, 1.0);
-}
-)";
-
+// Drawn by the interface renderer like any widget, with the interface vertex stage.
 const char* const kFragment = R"(
 in vec2 v_UV;
 in vec4 v_Color;
@@ -40,7 +30,7 @@ std::shared_ptr<engine::Shader> BlendShader() {
         state.zWrite = false;
         state.zTest = false;
         state.renderQueue = engine::RenderQueue::Overlay;
-        auto s = std::make_shared<engine::Shader>(UI_BLEND_SHADER, kVertex, kFragment, state);
+        auto s = std::make_shared<engine::Shader>(UI_BLEND_SHADER, engine::UiVertexSource(), kFragment, state);
         s->Defaults().SetFloat(LERP_VALUE_PROPERTY, 1.0f);
         engine::Shader::Register(s);
         return s;
