@@ -42,6 +42,7 @@ World::~World() {
     for (auto it = _objects.rbegin(); it != _objects.rend(); ++it) (*it)->ReleaseSlot();
     _objects.clear();
     _components.clear();
+    _typeIndexes.clear();
     _modules.clear();
     g_current = nullptr;
 }
@@ -90,6 +91,7 @@ void World::RefreshActivation(GameObject& object) {
         if (want != c->_activeEnabled) {
             c->_activeEnabled = want;
             if (want) {
+                if (!c->_started) _startsPending = true;
                 c->OnEnable();
             } else {
                 c->OnDisable();
@@ -185,6 +187,9 @@ bool World::InSearchableScene(const GameObject& object) const {
 }
 
 void World::RunStarts() {
+    // Only a component that became enabled can need its Start; most frames none did.
+    if (!_startsPending) return;
+    _startsPending = false;
     for (size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i];
         if (c && !c->_started && c->_activeEnabled && !c->IsDestroyed()) {
@@ -296,6 +301,23 @@ void World::FlushDestroyed() {
         }
     }
     std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyed(); });
+    CompactComponents();
+}
+
+void World::CompactComponents() {
+    // Slots of destroyed components close up; the type indexes follow them instead of casting everything again.
+    std::vector<size_t> moved(_components.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < _components.size(); ++i) {
+        moved[i] = kept;
+        if (_components[i]) ++kept;
+    }
+    for (auto& entry : _typeIndexes) {
+        TypeIndex& index = entry.second;
+        std::erase_if(index.hits, [this](const auto& hit) { return _components[hit.first] == nullptr; });
+        for (auto& hit : index.hits) hit.first = moved[hit.first];
+        index.scanned = index.scanned < _components.size() ? moved[index.scanned] : kept;
+    }
     std::erase(_components, nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -109,10 +110,21 @@ private:
     void FlushDestroyed();
     void MarkDestroyed(GameObject& object);
     void MarkComponentDestroyed(Component& component);
+    void CompactComponents();
+    template <class T>
+    const std::vector<std::pair<size_t, void*>>& ComponentsOfType() const;
+
+    // The components of one searched type, found by casting each component once: searches run every frame
+    // (cameras, lights, renderers, canvases) and a cast of every component each time cost more than the game.
+    struct TypeIndex {
+        size_t scanned = 0;                          // _components[0, scanned) have been looked at
+        std::vector<std::pair<size_t, void*>> hits;  // index in _components, the component as the type
+    };
 
     std::vector<std::unique_ptr<WorldModule>> _modules;
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
     std::vector<Component*> _components;                // creation order; null once destroyed
+    mutable std::unordered_map<std::type_index, TypeIndex> _typeIndexes;
     std::vector<std::pair<double, detail::RawRef>> _delayed;
     std::vector<Object*> _destroyQueue;
     SceneManager _scenes;
@@ -123,33 +135,41 @@ private:
     int _maxStepsPerFrame = 8;
     int _cloning = 0;
     bool _freePending = false;
+    bool _startsPending = false;  // some enabled component has not started yet
     bool _quitRequested = false;
     bool _shuttingDown = false;
 };
 
 template <class T>
+const std::vector<std::pair<size_t, void*>>& World::ComponentsOfType() const {
+    TypeIndex& index = _typeIndexes[std::type_index(typeid(T))];
+    for (; index.scanned < _components.size(); ++index.scanned)
+        if (Component* c = _components[index.scanned])
+            if (T* t = dynamic_cast<T*>(c)) index.hits.emplace_back(index.scanned, static_cast<void*>(t));
+    return index.hits;
+}
+
+template <class T>
 void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
-    for (Component* c : _components) {
+    for (const auto& [at, typed] : ComponentsOfType<T>()) {
+        const Component* c = _components[at];
         if (!c || c->IsDestroyed()) continue;
-        T* t = dynamic_cast<T*>(c);
-        if (!t) continue;
         const GameObject& go = c->GetGameObject();
         if (!InSearchableScene(go)) continue;
         if (!includeInactive && !go.ActiveInHierarchy()) continue;
-        out.push_back(t);
+        out.push_back(static_cast<T*>(typed));
     }
 }
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-    for (Component* c : _components) {
+    for (const auto& [at, typed] : ComponentsOfType<T>()) {
+        const Component* c = _components[at];
         if (!c || c->IsDestroyed()) continue;
-        T* t = dynamic_cast<T*>(c);
-        if (!t) continue;
         const GameObject& go = c->GetGameObject();
         if (!InSearchableScene(go)) continue;
         if (!includeInactive && !go.ActiveInHierarchy()) continue;
-        return t;
+        return static_cast<T*>(typed);
     }
     return nullptr;
 }

@@ -179,6 +179,51 @@ glm::ivec2 Font::MeasureText(std::string_view utf8, float pixelHeight) const {
     return Layout(_face.get(), DecodeUtf8(utf8), SafeHeight(pixelHeight), 0, nullptr);
 }
 
+namespace {
+// Each pixel of the ring takes the strongest fill around it, weakened by its distance. The taps are tried
+// strongest first, so a pixel stops as soon as no farther tap can beat what it has, and pixels with no ink
+// within the radius are skipped: labels with thick outlines took tens of milliseconds each otherwise.
+struct Tap {
+    int dx, dy;
+    float weight;
+};
+
+void GrowOutline(const Coverage& fill, float outline, Coverage& ring) {
+    const int r = static_cast<int>(std::ceil(outline));
+    std::vector<Tap> taps;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            const float falloff =
+                std::clamp(outline + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
+            if (falloff > 0.0f) taps.push_back({dx, dy, falloff});
+        }
+    std::stable_sort(taps.begin(), taps.end(), [](const Tap& a, const Tap& b) { return a.weight > b.weight; });
+
+    // inkNear: some inked pixel lies within r columns and r rows (summed-area counts of inked pixels).
+    const int w = fill.width, h = fill.height;
+    std::vector<int> sums(static_cast<size_t>(w + 1) * static_cast<size_t>(h + 1), 0);
+    auto sum = [&](int x, int y) -> int& { return sums[static_cast<size_t>(y) * static_cast<size_t>(w + 1) + static_cast<size_t>(x)]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) sum(x + 1, y + 1) = (fill.Get(x, y) > 0.0f) + sum(x, y + 1) + sum(x + 1, y) - sum(x, y);
+    auto inkNear = [&](int x, int y) {
+        const int x0 = std::max(x - r, 0), x1 = std::min(x + r + 1, w);
+        const int y0 = std::max(y - r, 0), y1 = std::min(y + r + 1, h);
+        return sum(x1, y1) - sum(x0, y1) - sum(x1, y0) + sum(x0, y0) > 0;
+    };
+
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float best = 0.0f;
+            if (inkNear(x, y))
+                for (const Tap& tap : taps) {
+                    if (tap.weight <= best) break;
+                    best = std::max(best, fill.Get(x + tap.dx, y + tap.dy) * tap.weight);
+                }
+            ring.At(x, y) = best;
+        }
+}
+}  // namespace
+
 std::shared_ptr<Texture2D> Font::RenderText(std::string_view utf8, const TextStyle& style) const {
     const float px = SafeHeight(style.pixelHeight);
     const float outline = std::isfinite(style.outlineWidth) ? std::clamp(style.outlineWidth, 0.0f, 64.0f) : 0.0f;
@@ -196,20 +241,7 @@ std::shared_ptr<Texture2D> Font::RenderText(std::string_view utf8, const TextSty
 
     // The outline: the fill grown by `outline` pixels with a soft edge.
     Coverage ring = fill;
-    if (outline > 0.0f) {
-        const int r = static_cast<int>(std::ceil(outline));
-        for (int y = 0; y < fill.height; ++y)
-            for (int x = 0; x < fill.width; ++x) {
-                float best = 0.0f;
-                for (int dy = -r; dy <= r && best < 1.0f; ++dy)
-                    for (int dx = -r; dx <= r; ++dx) {
-                        const float falloff = std::clamp(outline + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
-                        if (falloff <= 0.0f) continue;
-                        best = std::max(best, fill.Get(x + dx, y + dy) * falloff);
-                    }
-                ring.At(x, y) = best;
-            }
-    }
+    if (outline > 0.0f) GrowOutline(fill, outline, ring);
 
     auto texture = std::make_shared<Texture2D>(fill.width, fill.height);
     texture->SetName(std::string(utf8));

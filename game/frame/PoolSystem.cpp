@@ -123,6 +123,12 @@ const SceneObjectPool* PoolSystem::PoolOf(const engine::GameObject* templateObje
     return found == templateLookup.end() ? nullptr : found->second.get();
 }
 
+int PoolSystem::TotalItems() const {
+    int total = 0;
+    for (const SceneObjectPool* pool : _poolsInOrder) total += pool->Count();
+    return total;
+}
+
 void PoolSystem::OnUpdate() {
     if (!logStatus || !dirty) return;
     for (const SceneObjectPool* pool : _poolsInOrder) {

@@ -51,6 +51,8 @@ public:
     bool IsPoolCreated(const engine::GameObject* templateObject) const;
     // The template's pool, or null.
     const SceneObjectPool* PoolOf(const engine::GameObject* templateObject) const;
+    // Items held by every pool, in use or parked: what a long run watches for unbounded growth.
+    int TotalItems() const;
 
     void OnUpdate() override;
 

@@ -6,6 +6,10 @@
 #include <sstream>
 
 #include "engine/app/Application.h"
+#include "engine/app/ProcessStats.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/core/Random.h"
 #include "game/board/Piece.h"
 #include "game/board/PiecesManager.h"
@@ -13,6 +17,7 @@
 #include "game/data/PlayerData.h"
 #include "game/flow/IncrementalGameplay.h"
 #include "game/frame/MessengerSystem.h"
+#include "game/frame/PoolSystem.h"
 #include "game/frame/ServiceLocator.h"
 #include "game/level/Level.h"
 #include "game/shooter/Shooter.h"
@@ -26,9 +31,9 @@ double WallSeconds() {
 }
 }  // namespace
 
-void Autoplayer::Setup(IncrementalGameplay* gameplay, long shotLimit, std::shared_ptr<AutoplayStats> stats) {
+void Autoplayer::Setup(IncrementalGameplay* gameplay, AutoplayLimits limits, std::shared_ptr<AutoplayStats> stats) {
     _gameplay = gameplay;
-    _shotLimit = shotLimit;
+    _limits = std::move(limits);
     _stats = std::move(stats);
     if (gameplay) gameplay->SetAutoplay(true, [self = engine::ObjRef<Autoplayer>(this)]() -> std::optional<float> {
         Autoplayer* player = self.Get();
@@ -42,10 +47,16 @@ void Autoplayer::Start() {
         bus->AddListener<&Autoplayer::OnLevelFinishedEvent>(this);
     }
     _lastProgressTime = WallSeconds();
+    if (!_limits.progressLog.empty()) {
+        _progress = std::fopen(_limits.progressLog.c_str(), "a");
+        if (!_progress) engine::Debug::LogError("autoplay: cannot open the progress log " + _limits.progressLog);
+    }
 }
 
 void Autoplayer::OnDestroy() {
     if (auto* bus = Ostrel::ServiceLocator::GetSystem<Ostrel::MessengerSystem>()) bus->RemoveListeners(this);
+    if (_progress) std::fclose(_progress);
+    _progress = nullptr;
 }
 
 void Autoplayer::OnShotEvent(Ostrel::ShooterPieceShot) {
@@ -99,6 +110,9 @@ void Autoplayer::Record() {
         }
     _stats->longestChain = gameplay->LongestChain();
     if (PiecesManager* pieces = gameplay->GetPiecesManager()) {
+        _stats->boardBalls = 0;
+        for (const auto& ref : pieces->GetPieces())
+            if (const Piece* piece = ref.Get(); piece && !piece->IsInShooter()) ++_stats->boardBalls;
         const int tier = pieces->MaxPieceValue().GetTierGlobal();
         if (tier > _stats->maxGlobalTier) {
             _stats->maxGlobalTier = tier;
@@ -122,17 +136,71 @@ void Autoplayer::Update() {
     }
     Record();
     if (!_stats) return;
+    Watch();
+    WriteProgress();
     const double now = WallSeconds();
     if (now - _lastProgressTime >= 2.0 && _stats->shots != _lastProgressShots) {
         _lastProgressTime = now;
         _lastProgressShots = _stats->shots;
-        std::fprintf(stderr, "autoplay: %ld/%ld shots, %ld merges, %d boards, max %s\n", _stats->shots, _shotLimit,
+        std::fprintf(stderr, "autoplay: %ld/%ld shots, %ld merges, %d boards, max %s\n", _stats->shots, _limits.shots,
                      _stats->merges, _stats->boardsCompleted, _stats->maxValue.c_str());
     }
-    if (!_done && _stats->shots >= _shotLimit) {
+    if (!_done && LimitReached()) {
         _done = true;
         engine::Application::Quit();
     }
+}
+
+bool Autoplayer::LimitReached() const {
+    // Nothing counts before the game is playable, so that --shots 0 measures the start-up.
+    if (_gameplayStartWall < 0.0) return false;
+    if (_stats->shots >= _limits.shots) return true;
+    return _limits.gameSeconds >= 0.0 && _stats->gameSeconds >= _limits.gameSeconds;
+}
+
+void Autoplayer::Watch() {
+    IncrementalGameplay* gameplay = _gameplay.Get();
+    const double now = WallSeconds();
+    if (_gameplayStartWall < 0.0) {
+        if (!gameplay || !gameplay->IsInGameplayState()) return;
+        _gameplayStartWall = now;
+        _gameplayStartGame = engine::Time::CurrentTime();
+        _stats->startupSeconds = engine::SecondsSinceProcessStart();
+        engine::Debug::Log("autoplay: first gameplay frame " +
+                           std::to_string(static_cast<long>(_stats->startupSeconds * 1000.0)) + " ms after start");
+    }
+    ++_stats->frames;
+    _stats->gameSeconds = engine::Time::CurrentTime() - _gameplayStartGame;
+    _stats->wallSeconds = now - _gameplayStartWall;
+    const size_t objects = engine::World::Current().ObjectCount();
+    _stats->objectsPeak = std::max(_stats->objectsPeak, objects);
+    _stats->objectsEnd = objects;
+    if (auto* pools = Ostrel::ServiceLocator::GetSystem<Ostrel::PoolSystem>()) {
+        _stats->poolItemsEnd = pools->TotalItems();
+        _stats->poolItemsPeak = std::max(_stats->poolItemsPeak, _stats->poolItemsEnd);
+    }
+    // Memory is read once per minute of play: a steady run keeps the same figure from the second minute on.
+    const auto minute = static_cast<size_t>(_stats->gameSeconds / 60.0);
+    if (minute > _stats->rssKbByMinute.size()) _stats->rssKbByMinute.push_back(engine::ResidentKb());
+    _stats->peakRssKb = engine::PeakResidentKb();
+}
+
+void Autoplayer::WriteProgress() {
+    if (!_progress || _gameplayStartWall < 0.0) return;
+    IncrementalGameplay* gameplay = _gameplay.Get();
+    PlayerData* player = gameplay ? gameplay->GetPlayerData() : nullptr;
+    if (!player) return;
+    const auto& progression = player->PlayerProgressionData();
+    std::ostringstream line;
+    line << "{\"shots\":" << _stats->shots << ",\"best_score\":" << progression.BestScore()
+         << ",\"player_level\":" << progression.CurrentLevel() << ",\"board_level\":" << progression.CurrentBoardLevel()
+         << ",\"coins\":" << player->CurrenciesData().GetResources(CurrencyType::Coins);
+    const std::string state = line.str();
+    if (state == _lastProgressLine) return;
+    _lastProgressLine = state;
+    // Flushed at once: a killed run leaves every line it wrote, stamped with the game time it was true at.
+    std::fprintf(_progress, "%s,\"game_time\":%.3f}\n", state.c_str(), engine::Time::CurrentTime());
+    std::fflush(_progress);
 }
 
 std::string BoardStateHash(const IncrementalGameplay& gameplay) {
@@ -163,7 +231,14 @@ std::string AutoplayJson(const AutoplayStats& s) {
     out << "{\"shots\":" << s.shots << ",\"merges\":" << s.merges << ",\"longest_chain\":" << s.longestChain
         << ",\"boards_completed\":" << s.boardsCompleted << ",\"player_level\":" << s.playerLevel
         << ",\"score\":" << s.score << ",\"best_score\":" << s.bestScore << ",\"coins\":" << s.coins
-        << ",\"max_value\":\"" << s.maxValue << "\",\"lost\":" << s.losses << ",\"state_hash\":\"" << s.stateHash << "\"}";
+        << ",\"max_value\":\"" << s.maxValue << "\",\"lost\":" << s.losses << ",\"state_hash\":\"" << s.stateHash << "\"";
+    out << ",\"frames\":" << s.frames << ",\"game_seconds\":" << s.gameSeconds << ",\"wall_seconds\":" << s.wallSeconds
+        << ",\"startup_ms\":" << std::llround(s.startupSeconds * 1000.0) << ",\"peak_rss_kb\":" << s.peakRssKb
+        << ",\"rss_kb_by_minute\":[";
+    for (size_t i = 0; i < s.rssKbByMinute.size(); ++i) out << (i ? "," : "") << s.rssKbByMinute[i];
+    out << "],\"objects_peak\":" << s.objectsPeak << ",\"objects_end\":" << s.objectsEnd
+        << ",\"pool_items_peak\":" << s.poolItemsPeak << ",\"pool_items_end\":" << s.poolItemsEnd
+        << ",\"error_lines\":" << s.errorLines << ",\"board_balls\":" << s.boardBalls << "}";
     return out.str();
 }
 

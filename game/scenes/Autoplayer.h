@@ -1,11 +1,14 @@
 // Plays the game by itself: shoots whenever the shooter is ready, aims at a reachable resting ball of the
 // loaded value (else at a random x from the seeded random numbers), declines the revive on the failure screen,
-// cancels menus, closes the level-up screen, and stops the run after the given number of shots.
+// cancels menus, closes the level-up screen, and stops the run after the given number of shots or game time.
+// Along the way it watches what a long run must keep bounded: memory, live objects and pooled items.
 #pragma once
 
 #include <memory>
 #include <optional>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/core/ObjRef.h"
 #include "game/flow/FlowScreens.h"
@@ -32,11 +35,30 @@ struct AutoplayStats {
     int maxGlobalTier = -1;
     int losses = 0;
     std::string stateHash = "0";
+
+    long frames = 0;
+    double gameSeconds = 0.0;
+    double wallSeconds = 0.0;      // from the first gameplay frame to the last frame
+    double startupSeconds = -1.0;  // process start to the first gameplay frame
+    long peakRssKb = 0;
+    std::vector<long> rssKbByMinute;  // resident memory at each whole minute of game time
+    size_t objectsPeak = 0;           // live objects in the world
+    size_t objectsEnd = 0;
+    int poolItemsPeak = 0;            // items held by the object pools
+    int poolItemsEnd = 0;
+    int errorLines = 0;               // log lines of level error during the run
+    int boardBalls = 0;               // balls on the board (not in the shooter) at the last frame
+};
+
+struct AutoplayLimits {
+    long shots = 0;             // stop after this many shots; 0 stops at the first gameplay frame
+    double gameSeconds = -1.0;  // stop after this much game time; -1: no limit
+    std::string progressLog;    // file for the progress lines; empty: none
 };
 
 class Autoplayer : public FlowScreens {
 public:
-    void Setup(IncrementalGameplay* gameplay, long shotLimit, std::shared_ptr<AutoplayStats> stats);
+    void Setup(IncrementalGameplay* gameplay, AutoplayLimits limits, std::shared_ptr<AutoplayStats> stats);
 
     void Start() override;
     void Update() override;
@@ -55,10 +77,17 @@ public:
 private:
     std::optional<float> ChooseAim();
     void Record();
+    void Watch();
+    void WriteProgress();
+    bool LimitReached() const;
 
     engine::ObjRef<IncrementalGameplay> _gameplay;
     std::shared_ptr<AutoplayStats> _stats;
-    long _shotLimit = 0;
+    AutoplayLimits _limits;
+    std::FILE* _progress = nullptr;
+    std::string _lastProgressLine;
+    double _gameplayStartWall = -1.0;
+    double _gameplayStartGame = 0.0;
     Action _pending;  // a menu answer, given one frame after the menu opened
     int _lastChainStep = 0;
     int _lastLevelNumber = -1;

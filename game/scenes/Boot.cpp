@@ -118,9 +118,16 @@ int RunGame(const CommandLine& options) {
     MainSceneOptions sceneOptions;
     sceneOptions.autoplay = options.autoplay;
     sceneOptions.shots = options.shots < 0 ? std::numeric_limits<long>::max() : options.shots;
+    sceneOptions.gameSeconds = options.gameSeconds;
+    sceneOptions.progressLog = options.progressLog;
     if (options.autoplay) sceneOptions.stats = std::make_shared<AutoplayStats>();
     std::shared_ptr<AutoplayStats> stats = sceneOptions.stats;
     SetMainSceneOptions(std::move(sceneOptions));
+
+    // A long run reports how many error lines it logged, so that a soak can tell a clean run from a noisy one.
+    const int errorSink = stats ? engine::Log::AddSink([stats](const engine::LogLine& line) {
+        if (line.level == engine::LogLevel::Error) ++stats->errorLines;
+    }) : -1;
 
     int status = 0;
     {
@@ -133,6 +140,7 @@ int RunGame(const CommandLine& options) {
         engine::Debug::Log("shutdown: " + std::to_string(frames) + " frames run, destroying systems");
     }
     engine::Debug::Log("shutdown: clean");
+    if (errorSink >= 0) engine::Log::RemoveSink(errorSink);
     engine::Log::CloseFile();
     SetMainSceneOptions({});
     if (stats) {

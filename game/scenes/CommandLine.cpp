@@ -75,6 +75,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--shots") {
             if (!value(v) || !ParseNumber(v, cl.shots) || cl.shots < 0)
                 return {std::nullopt, "--shots needs a whole number of shots, 0 or more"};
+        } else if (a == "--game-seconds") {
+            if (!value(v) || !ParseNumber(v, cl.gameSeconds) || !(cl.gameSeconds >= 0.0))
+                return {std::nullopt, "--game-seconds needs a number of seconds, 0 or more"};
+        } else if (a == "--progress-log") {
+            if (!value(cl.progressLog) || cl.progressLog.empty())
+                return {std::nullopt, "--progress-log needs a file name"};
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot) || cl.screenshot.empty())
                 return {std::nullopt, "--screenshot needs a PNG file name"};
@@ -82,7 +88,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             return {std::nullopt, "unknown option '" + a + "' (see --help)"};
         }
     }
-    if (cl.shots >= 0 && !cl.autoplay) return {std::nullopt, "--shots needs --autoplay"};
+    if (!cl.autoplay) {
+        if (cl.shots >= 0) return {std::nullopt, "--shots needs --autoplay"};
+        if (cl.gameSeconds >= 0.0) return {std::nullopt, "--game-seconds needs --autoplay"};
+        if (!cl.progressLog.empty()) return {std::nullopt, "--progress-log needs --autoplay"};
+    }
     return {cl, {}};
 }
 
@@ -96,7 +106,9 @@ std::string CommandLineHelp() {
            "  --log-file F      also write the log to F\n"
            "  --window WxH      window size in points (default 540x960)\n"
            "  --autoplay        the game plays itself and prints a JSON summary as its last line\n"
-           "  --shots N         with --autoplay: stop after N shots\n"
+           "  --shots N         with --autoplay: stop after N shots (0: at the first gameplay frame)\n"
+           "  --game-seconds S  with --autoplay: stop after S seconds of game time\n"
+           "  --progress-log F  with --autoplay: append a JSON line to F whenever the player's progress changes\n"
            "  --screenshot F    save the last frame as a PNG file F when the run ends\n"
            "  --demo NAME       show a demo scene instead of the game (render)\n";
 }

@@ -22,6 +22,8 @@ struct CommandLine {
     std::string screenshot;  // PNG of the last frame, written when the run ends
     bool autoplay = false;   // the game plays itself
     long shots = -1;         // with autoplay: stop after this many shots; -1 runs until quit
+    double gameSeconds = -1; // with autoplay: stop after this much game time; -1 runs until quit
+    std::string progressLog; // with autoplay: one JSON line per change of the player's progress
 };
 
 struct CommandLineResult {

@@ -226,7 +226,11 @@ void BuildMainScene(engine::Scene&) {
     GameObject* screensObject = GameObject::Create("FlowScreens");
     if (Options().autoplay) {
         auto* player = screensObject->AddComponent<Autoplayer>();
-        player->Setup(gameplay, Options().shots, Options().stats);
+        AutoplayLimits limits;
+        limits.shots = Options().shots;
+        limits.gameSeconds = Options().gameSeconds;
+        limits.progressLog = Options().progressLog;
+        player->Setup(gameplay, limits, Options().stats);
         screens = player;
     } else {
         screens = screensObject->AddComponent<UiFlowScreens>();

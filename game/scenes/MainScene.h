@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace engine {
 class Scene;
@@ -15,6 +16,8 @@ struct AutoplayStats;
 struct MainSceneOptions {
     bool autoplay = false;
     long shots = 0;                        // autoplay stops the run after this many shots
+    double gameSeconds = -1.0;             // ... or after this much game time (-1: no limit)
+    std::string progressLog;               // autoplay's progress lines go here (empty: nowhere)
     std::shared_ptr<AutoplayStats> stats;  // filled by autoplay
 };
 

@@ -41,7 +41,16 @@ TEST(Autoplay, FourHundredSeededShotsMergeChainWinBoardsAndRepeatExactly) {
     EXPECT_GE(summary.value("longest_chain", 0), 3);
     EXPECT_GE(summary.value("boards_completed", 0), 1);
     EXPECT_GT(summary.value("score", 0), 0);
-    EXPECT_EQ(second.get(), first);
+    // Everything the game decides repeats; what the machine measures (time, memory) does not.
+    auto played = [](const std::string& line) {
+        nlohmann::json game = nlohmann::json::parse(line, nullptr, false);
+        if (game.is_object())
+            for (const char* measured : {"wall_seconds", "startup_ms", "peak_rss_kb", "rss_kb_by_minute"}) game.erase(measured);
+        return game;
+    };
+    EXPECT_EQ(played(second.get()), played(first));
+    EXPECT_EQ(summary.value("frames", 0L) > 0 && summary.value("game_seconds", 0.0) > 0.0, true) << first;
+    EXPECT_EQ(summary.value("error_lines", -1), 0) << first;
 }
 
 }  // namespace

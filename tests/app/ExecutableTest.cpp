@@ -39,7 +39,9 @@ TEST_F(ExecutableTest, BadCommandLinesAreRefusedWithStatusTwo) {
     for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"--frames"}, {"--frames", "x"},
                                           {"--seed", "-"}, {"--data-dir"}, {"--window", "540"},
                                           {"--window", "0x960"}, {"--window", "540x960x2"}, {"--demo"},
-                                          {"--demo", "nope"}, {"--screenshot"}}) {
+                                          {"--demo", "nope"}, {"--screenshot"}, {"--autoplay", "--game-seconds", "-1"},
+                                          {"--autoplay", "--game-seconds", "nan"}, {"--game-seconds", "5"},
+                                          {"--progress-log", "p.log"}, {"--autoplay", "--progress-log"}}) {
         auto r = RunProcess(TIERFALL_BINARY_PATH, args);
         EXPECT_EQ(r.exitCode, 2) << args[0];
         EXPECT_NE(r.output.find("tierfall:"), std::string::npos) << r.output;

@@ -32,6 +32,14 @@ public:
     std::vector<ObjRef<Recorder>> recorders;
 };
 
+// An interface beside Component: a search for it must hand back the interface's own address.
+class Marker {
+public:
+    virtual ~Marker() = default;
+    int mark = 0;
+};
+class Marked : public Component, public Marker {};
+
 class WorldTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override { g_calls.clear(); }
@@ -68,6 +76,53 @@ TEST_F(WorldTest, InactiveObjectsAwakeOnlyWhenFirstActivated) {
     EXPECT_TRUE(g_calls.empty());
     parent->SetActive(true);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+// Searches remember what they found; destroying, adding and activating between searches must still give
+// exactly the live matches in creation order, and a component enabled late still gets its Start.
+TEST_F(WorldTest, SearchesByTypeFollowDestructionNewComponentsAndActivation) {
+    auto make = [](const char* name, bool marked, int mark) -> Component* {
+        GameObject* go = GameObject::Create(name);
+        if (!marked) return go->AddComponent<Recorder>();
+        auto* m = go->AddComponent<Marked>();
+        m->mark = mark;
+        return m;
+    };
+    auto marks = [] {
+        std::vector<Marker*> found;
+        World::Current().FindObjectsOfType(found);
+        std::vector<int> out;
+        for (Marker* m : found) out.push_back(m->mark);
+        return out;
+    };
+    auto* a = static_cast<Recorder*>(make("a", false, 0));
+    make("b", true, 1);
+    auto* c = static_cast<Recorder*>(make("c", false, 0));
+    c->tag = "c";
+    c->GetGameObject().SetActive(false);
+    Component* d = make("d", true, 2);
+    Frames(1);
+    std::vector<Recorder*> recorders;
+    World::Current().FindObjectsOfType(recorders);
+    EXPECT_EQ(recorders, std::vector<Recorder*>{a});
+    recorders.clear();
+    World::Current().FindObjectsOfType(recorders, true);
+    EXPECT_EQ(recorders, (std::vector<Recorder*>{a, c}));
+    EXPECT_EQ(marks(), (std::vector<int>{1, 2}));
+
+    Destroy(&a->GetGameObject());
+    Destroy(GameObject::Find("b"));
+    Frames(1);  // both freed: the component list closes up
+    make("e", true, 3);
+    g_calls.clear();
+    c->GetGameObject().SetActive(true);
+    Frames(1);
+    EXPECT_EQ(marks(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(World::Current().FindObjectOfType<Marker>(), static_cast<Marker*>(static_cast<Marked*>(d)));
+    recorders.clear();
+    World::Current().FindObjectsOfType(recorders);
+    EXPECT_EQ(recorders, std::vector<Recorder*>{c});
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnEnable", "c.Start"}));
 }
 
 TEST_F(WorldTest, InstantiateRemapsReferencesInsideTheCopiedHierarchy) {
