@@ -43,7 +43,7 @@ fuzz: fuzz-build
 	./scripts/run-fuzz --replay --seconds $(FUZZ_SECONDS)
 
 bench: build
-	@for b in build/release/bench_*; do echo "== $$b"; $$b; done
+	@./scripts/run-benches
 
 clean:
 	rm -rf build

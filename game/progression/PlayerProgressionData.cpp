@@ -1,10 +1,22 @@
 #include "game/progression/PlayerProgressionData.h"
 
+#include <limits>
+
 namespace Tierfall {
 
+namespace {
+// Counters read from a file can already sit at the limit: they stop there instead of wrapping negative.
+int32_t AddClamped(int32_t value, int32_t add) {
+    const int64_t sum = static_cast<int64_t>(value) + add;
+    if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(sum);
+}
+}  // namespace
+
 void PlayerProgressionData::AddScore(int32_t score) {
-    _totalScore += score;
-    _scoreInMatch += score;
+    _totalScore = AddClamped(_totalScore, score);
+    _scoreInMatch = AddClamped(_scoreInMatch, score);
     if (_scoreInMatch > _bestScore) _bestScore = _scoreInMatch;
     SetDirty();
 }
@@ -32,7 +44,7 @@ void PlayerProgressionData::ResetLevel() {
 void PlayerProgressionData::UpdateBoardLevel() {
     _lastLevelBallsShootInLevel = _ballsShootInLevel;
     _ballsShootInLevel = 0;
-    ++_currentBoardLevel;
+    _currentBoardLevel = AddClamped(_currentBoardLevel, 1);
     SetDirty();
 }
 

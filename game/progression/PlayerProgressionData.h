@@ -42,7 +42,9 @@ public:
     // The finished board's shots become the previous board's; the next board is current.
     void UpdateBoardLevel();
     // One more shot on this board (the shooter's count); not a reason to save by itself.
-    void UpdateBallsShoot() { ++_ballsShootInLevel; }
+    void UpdateBallsShoot() {
+        if (_ballsShootInLevel < INT32_MAX) ++_ballsShootInLevel;
+    }
     void UpdateLevel(int32_t level, float progressInLevel);
 
     template <class V>

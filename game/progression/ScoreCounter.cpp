@@ -1,6 +1,8 @@
 #include "game/progression/ScoreCounter.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -55,9 +57,11 @@ void ScoreCounter::UdpateProgressInLevel(int level) {
 
 void ScoreCounter::UpdateNextScore() {
     const int level = _playerProgressionData.CurrentLevel();
-    int needed = _progressionDef.scoreAmountOnStart;
-    if (level > 1) needed += (level - 1) * _progressionDef.scoreAmountIncrease;
-    needed = std::min(needed, _progressionDef.scoreAmountMax);
+    // In 64 bits: a high level read from a file times the increase must not wrap the threshold.
+    int64_t wanted = _progressionDef.scoreAmountOnStart;
+    if (level > 1) wanted += static_cast<int64_t>(level - 1) * _progressionDef.scoreAmountIncrease;
+    wanted = std::clamp<int64_t>(wanted, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    int needed = std::min(static_cast<int>(wanted), _progressionDef.scoreAmountMax);
     if (needed < 1) {
         // A threshold of 0 would level up on every check and divide the bar's fill by zero.
         engine::Debug::LogWarning("ProgressionDefinitionData gives " + std::to_string(needed) +
@@ -80,7 +84,8 @@ void ScoreCounter::LevelUp() {
 }
 
 void ScoreCounter::GoToNextLevel() {
-    UdpateProgressInLevel(_playerProgressionData.CurrentLevel() + 1);
+    const int level = _playerProgressionData.CurrentLevel();
+    UdpateProgressInLevel(level < std::numeric_limits<int>::max() ? level + 1 : level);
     UpdateNextScore();
     if (_progressionCounterUi) _progressionCounterUi->SetProgressionLevel(_playerProgressionData.CurrentLevel());
 }

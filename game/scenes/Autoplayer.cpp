@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 #include "engine/app/Application.h"
@@ -142,8 +143,11 @@ void Autoplayer::Update() {
     if (now - _lastProgressTime >= 2.0 && _stats->shots != _lastProgressShots) {
         _lastProgressTime = now;
         _lastProgressShots = _stats->shots;
-        std::fprintf(stderr, "autoplay: %ld/%ld shots, %ld merges, %d boards, max %s\n", _stats->shots, _limits.shots,
-                     _stats->merges, _stats->boardsCompleted, _stats->maxValue.c_str());
+        const std::string limit =
+            _limits.shots == std::numeric_limits<long>::max() ? "" : "/" + std::to_string(_limits.shots);
+        std::fprintf(stderr, "autoplay: %ld%s shots, %ld merges, %d boards, max %s, %.0f s of game time\n",
+                     _stats->shots, limit.c_str(), _stats->merges, _stats->boardsCompleted, _stats->maxValue.c_str(),
+                     _stats->gameSeconds);
     }
     if (!_done && LimitReached()) {
         _done = true;
@@ -182,7 +186,9 @@ void Autoplayer::Watch() {
     // Memory is read once per minute of play: a steady run keeps the same figure from the second minute on.
     const auto minute = static_cast<size_t>(_stats->gameSeconds / 60.0);
     if (minute > _stats->rssKbByMinute.size()) _stats->rssKbByMinute.push_back(engine::ResidentKb());
-    _stats->peakRssKb = engine::PeakResidentKb();
+    // The kernel's high-water mark and the samples count pages slightly differently; the larger one is the peak.
+    _stats->peakRssKb = std::max(_stats->peakRssKb, engine::PeakResidentKb());
+    if (!_stats->rssKbByMinute.empty()) _stats->peakRssKb = std::max(_stats->peakRssKb, _stats->rssKbByMinute.back());
 }
 
 void Autoplayer::WriteProgress() {

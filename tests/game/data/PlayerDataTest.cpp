@@ -88,6 +88,27 @@ TEST_F(PlayerDataTest, SavedValuesAreReadAtTheNextStart) {
     EXPECT_EQ(player.PlayerProgressionData().BestScore(), 9);
 }
 
+// A file may hold counters at the top of their range (an old save, a hand edit): play goes on from there
+// without wrapping them negative.
+TEST_F(PlayerDataTest, CountersSavedAtTheirLimitStayThereInPlay) {
+    const std::string max = std::to_string(INT32_MAX);
+    testsupport::WriteFile(data.File("player_progression_data.json"),
+                           "{\"_currentBoardLevel\":" + max + ",\"_totalScore\":" + max + ",\"_bestScore\":" + max +
+                               ",\"_scoreInMatch\":" + max + ",\"_ballsShootInLevel\":" + max + "}");
+    PlayerData player;
+    player.Init();
+    auto& progression = player.PlayerProgressionData();
+    progression.AddScore(5);
+    progression.UpdateBallsShoot();
+    EXPECT_EQ(progression.TotalScore(), INT32_MAX);
+    EXPECT_EQ(progression.ScoreInMatch(), INT32_MAX);
+    EXPECT_EQ(progression.BestScore(), INT32_MAX);
+    EXPECT_EQ(progression.BallsShootInLevel(), INT32_MAX);
+    progression.UpdateBoardLevel();
+    EXPECT_EQ(progression.CurrentBoardLevel(), INT32_MAX);
+    EXPECT_EQ(progression.LastBallsShootInLevel(), INT32_MAX);
+}
+
 TEST_F(PlayerDataTest, ResetDataReturnsEveryFileToItsFirstStartState) {
     PlayerData player;
     player.Init();

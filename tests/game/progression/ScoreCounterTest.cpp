@@ -43,6 +43,19 @@ TEST(ScoreCounter, MergesNeededGrowPerLevelUpToTheMaximum) {
     }
 }
 
+// A saved level at the top of the range gives the maximum threshold, and a level-up there stays at the top.
+TEST(ScoreCounter, HighestLevelFromAFileNeitherWrapsTheThresholdNorTheLevel) {
+    PlayerProgressionData progression;
+    progression.SetCurrentLevel(INT32_MAX);
+    ScoreCounter counter(ProgressionDefinitionData(), progression, nullptr, nullptr);
+    EXPECT_EQ(counter.ScoreNextLevel(), 50);
+    Merges(counter, 50);
+    ASSERT_TRUE(counter.HasToLevelUp());
+    counter.LevelUp();
+    EXPECT_EQ(progression.CurrentLevel(), INT32_MAX);
+    EXPECT_EQ(counter.ScoreNextLevel(), 50);
+}
+
 TEST(ScoreCounter, EachMergeScoresItsTierAndTheBestFollowsTheMatch) {
     PlayerProgressionData progression;
     progression.SetBestScore(10);
