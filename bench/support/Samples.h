@@ -1,0 +1,28 @@
+// Times of interleaved benchmark samples, kept by side and case so that a program can print medians and ratios
+// after Google Benchmark's own table. A run named "Side/balls:200/awake:1/sample:3" is side "Side", case
+// "balls:200/awake:1".
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+double Median(std::vector<double> values);
+// Median of the ratios a[i] / b[i] of samples taken side by side.
+double MedianOfRatios(const std::vector<double>& a, const std::vector<double>& b);
+
+class SampleReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+    // Per-iteration real time of each sample, in the runs' unit; empty when the case did not run.
+    const std::vector<double>& Samples(const std::string& side, const std::string& key) const;
+
+private:
+    std::map<std::pair<std::string, std::string>, std::vector<double>> _samples;
+};
+
+}  // namespace bench
