@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps build run test bench debug fuzz fuzz-build clean
+.PHONY: deps build run test bench debug fuzz fuzz-build clean soak
 
 deps:
 	@./scripts/install-deps
@@ -41,6 +41,15 @@ fuzz-build: deps
 
 fuzz: fuzz-build
 	./scripts/run-fuzz --replay --seconds $(FUZZ_SECONDS)
+
+# The long runs: 20000 autoplay shots and 30 kills of the test build. SOAK_BUILD moves the build elsewhere.
+SOAK_BUILD ?= build/test
+soak: deps
+	cmake --preset test -B $(SOAK_BUILD) >/dev/null
+	cmake --build $(SOAK_BUILD) -j $(JOBS)
+	TIERFALL_SOAK_SHOTS=20000 TIERFALL_KILL_ROUNDS=30 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:intercept_tls_get_addr=0 \
+	  $(SOAK_BUILD)/tierfall_tests --gtest_filter='KillTest.*:Soak.*'
 
 bench: build
 	@./scripts/run-benches

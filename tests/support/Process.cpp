@@ -1,18 +1,46 @@
 #include "support/Process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
 namespace testing_support {
 
+namespace {
+
+// Built before fork: the child of a threaded test must not allocate before exec.
+std::vector<char*> Argv(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// In the child: runs the program, or ends with 127 when it cannot be started.
+[[noreturn]] void Exec(std::vector<char*>& argv) {
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+}  // namespace
+
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args) {
+    return RunProcess(program, args, -1.0);
+}
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args, double timeoutSeconds) {
     ProcessResult result;
+    std::vector<char*> argv = Argv(program, args);
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return result;
     pid_t pid = fork();
@@ -21,46 +49,80 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         dup2(pipeFds[1], STDERR_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        Exec(argv);
     }
     close(pipeFds[1]);
+    if (pid < 0) {
+        close(pipeFds[0]);
+        return result;
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
     char buffer[4096];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<size_t>(n));
+    for (;;) {
+        int waitMs = -1;
+        if (timeoutSeconds >= 0.0) {
+            const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+            if (left <= 0.0) {
+                result.timedOut = true;
+                kill(pid, SIGKILL);
+                break;
+            }
+            waitMs = static_cast<int>(left * 1000.0) + 1;
+        }
+        pollfd readable{pipeFds[0], POLLIN, 0};
+        if (poll(&readable, 1, waitMs) <= 0) continue;  // time limit checked again, or interrupted
+        const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        result.output.append(buffer, static_cast<size_t>(n));
+    }
     close(pipeFds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    result.exitCode = result.timedOut ? -1 : ExitCodeOf(status);
     return result;
 }
 
 bool RunAndKill(const std::string& program, const std::vector<std::string>& args, double delaySeconds) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    if (pid < 0) return false;
+    ChildProcess child(program, args);
+    if (!child.Started()) return false;
     usleep(static_cast<useconds_t>(delaySeconds * 1e6));
-    int status = 0;
-    const bool running = waitpid(pid, &status, WNOHANG) == 0;
-    if (running) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+    return child.Kill();
+}
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
+                           const std::string& outputFile) {
+    std::vector<char*> argv = Argv(program, args);
+    _pid = fork();
+    if (_pid == 0) {
+        const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0) {
+            dup2(out, STDOUT_FILENO);
+            dup2(out, STDERR_FILENO);
+        }
+        Exec(argv);
     }
-    return running;
+}
+
+ChildProcess::~ChildProcess() { Kill(); }
+
+bool ChildProcess::Running() {
+    if (_pid <= 0 || _reaped) return false;
+    int status = 0;
+    if (waitpid(_pid, &status, WNOHANG) == 0) return true;
+    _reaped = true;
+    _exitCode = ExitCodeOf(status);
+    return false;
+}
+
+bool ChildProcess::Kill() {
+    if (!Running()) return false;
+    kill(_pid, SIGKILL);
+    int status = 0;
+    waitpid(_pid, &status, 0);
+    _reaped = true;
+    _exitCode = -1;
+    return true;
 }
 
 std::string MakeTempFolder(const std::string& prefix) {
