@@ -67,14 +67,7 @@ struct Boards {
             bare = game->MakeBare();
         }
         if (!game) return false;
-        if (awake && !game->Awake()) {
-            game->KeepAwake();
-            bare->KeepAwake();
-            for (int i = 0; i < kWakeTicks; ++i) {
-                game->Tick();
-                bare->Tick();
-            }
-        }
+        if (awake && !game->Awake()) game->KeepAwakeAlongside(*bare, kWakeTicks);
         return true;
     }
 };
@@ -195,12 +188,7 @@ int main(int argc, char** argv) {
         status = RunForCallgrind(callgrind, balls, awake, ticks);
     } else {
         Register();
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-        bench::SampleReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        PrintSummary(reporter);
-        benchmark::Shutdown();
+        status = bench::RunSampled(argc, argv, PrintSummary);
     }
     g_boards = Boards{};  // the game's world goes before the process's statics
     return status;

@@ -150,12 +150,7 @@ void PrintSummary(const bench::SampleReporter& reporter) {
 
 int main(int argc, char** argv) {
     Register();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::SampleReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintSummary(reporter);
-    benchmark::Shutdown();
+    const int status = bench::RunSampled(argc, argv, PrintSummary);
     g_boards = Boards{};  // the game's world goes before the process's statics
-    return 0;
+    return status;
 }

@@ -229,6 +229,15 @@ void GameBoard::KeepAwake() {
     _awake = true;
 }
 
+void GameBoard::KeepAwakeAlongside(BareBullet& bare, int ticks) {
+    KeepAwake();
+    bare.KeepAwake();
+    for (int i = 0; i < ticks; ++i) {
+        Tick();
+        bare.Tick();
+    }
+}
+
 std::vector<Tierfall::Piece*> GameBoard::Balls() const {
     std::vector<Tierfall::Piece*> out;
     for (const auto& ref : _gameplay->GetPiecesManager()->GetPieces())

@@ -46,6 +46,9 @@ public:
     int SettleToRest(double maxSeconds);
     // Sleep threshold 0 and every ball woken: the pile stays awake from now on.
     void KeepAwake();
+    // The same for this board and its bare copy, then `ticks` ticks of both side by side, so that the awake
+    // samples start from a pile in motion on both sides.
+    void KeepAwakeAlongside(BareBullet& bare, int ticks);
     bool Awake() const { return _awake; }
 
     // Balls on the board (the shooter's and the target's balls not counted); stays N while nothing merges.

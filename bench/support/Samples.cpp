@@ -35,4 +35,14 @@ const std::vector<double>& SampleReporter::Samples(const std::string& side, cons
     return it == _samples.end() ? kNone : it->second;
 }
 
+int RunSampled(int argc, char** argv, const std::function<void(const SampleReporter&)>& summary) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    SampleReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    summary(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace bench

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,5 +25,9 @@ public:
 private:
     std::map<std::pair<std::string, std::string>, std::vector<double>> _samples;
 };
+
+// Runs the registered benchmarks with a SampleReporter and hands it to `summary` after Google Benchmark's own
+// table. Returns main's exit status: 1 for an argument the library does not know.
+int RunSampled(int argc, char** argv, const std::function<void(const SampleReporter&)>& summary);
 
 }  // namespace bench

@@ -80,6 +80,15 @@ bool RenameNoReplace(const std::string& from, const std::string& to, int& error)
     return true;
 }
 
+constexpr char kTempMark[] = ".tmp-";
+constexpr size_t kTempMarkLength = sizeof kTempMark - 1;
+constexpr size_t kTempSuffixLength = 6;  // mkostemp's XXXXXX
+
+bool IsTemporaryName(const std::string& name) {
+    if (name.size() <= kTempMarkLength + kTempSuffixLength) return false;
+    return name.compare(name.size() - kTempSuffixLength - kTempMarkLength, kTempMarkLength, kTempMark) == 0;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadTextFile(const std::string& path) {
@@ -105,7 +114,7 @@ std::optional<std::string> ReadTextFile(const std::string& path) {
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& text) {
-    std::string temp = path + ".tmp-XXXXXX";
+    std::string temp = path + kTempMark + "XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         Debug::LogError("Could not write " + path + ": cannot create a temporary file: " + ErrorText(errno));
@@ -165,6 +174,22 @@ std::optional<std::string> MoveAside(const std::string& path, std::chrono::syste
     }
     Debug::LogError("Could not move " + path + " aside: " + ErrorText(error));
     return std::nullopt;
+}
+
+int RemoveLeftoverTemporaries(const std::string& folder) {
+    int removed = 0;
+    std::error_code ec;
+    // Stepped by hand: the range-for's increment throws on a folder that goes away while it is read.
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::directory_entry& entry = *it;
+        std::error_code entryError;
+        if (!entry.is_regular_file(entryError) || !IsTemporaryName(entry.path().filename().string())) continue;
+        if (std::filesystem::remove(entry.path(), entryError)) ++removed;
+        else Debug::LogWarning("Could not remove the leftover " + entry.path().string() + ": " + entryError.message());
+    }
+    if (removed > 0)
+        Debug::Log("removed " + std::to_string(removed) + " temporary file(s) left by writes that were cut short");
+    return removed;
 }
 
 }  // namespace engine

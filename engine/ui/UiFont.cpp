@@ -46,9 +46,12 @@ std::vector<std::string> UiFont::SearchPaths() {
         std::sort(shipped.begin(), shipped.end());
         paths.insert(paths.end(), shipped.begin(), shipped.end());
     }
-    paths.push_back("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc");
-    paths.push_back("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
-    paths.push_back("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf");
+    static const char* const kSystemFallbacks[] = {
+        "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+        "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+    };
+    for (const char* path : kSystemFallbacks) paths.emplace_back(path);
     return paths;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/WindowInput.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/FileIO.h"
 #include "engine/render/Graphics.h"
 #include "game/frame/Scenes.h"
 #include "game/scenes/LoaderScene.h"
@@ -114,6 +115,7 @@ int RunGame(const CommandLine& options) {
     PrepareProcess(options);
     engine::Random::InitState(options.seed);
     engine::Debug::Log("boot: seed " + std::to_string(options.seed) + ", data folder " + engine::DataFolder::Path());
+    engine::RemoveLeftoverTemporaries(engine::DataFolder::Path());
 
     MainSceneOptions sceneOptions;
     sceneOptions.autoplay = options.autoplay;

@@ -115,7 +115,7 @@ std::string LostProgress(const std::vector<json>& lines, const Saved& saved) {
     return "";
 }
 
-// Temporary files of writes that a kill cut short: harmless to loading, but nothing removes them.
+// Temporary files of writes that a kill cut short: harmless to loading; the next start removes them.
 int LeftoverTempFiles(const fs::path& folder) {
     int count = 0;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -259,6 +259,7 @@ TEST(KillTest, KilledAtRandomMomentsTheGameRestartsWithItsBoardAndEveryProgressO
         EXPECT_EQ(summary.value("player_level", -1L), saved.playerLevel) << summary.dump();
         EXPECT_GE(summary.value("coins", -1L), saved.coins) << summary.dump();
         for (const auto& [name, fault] : DataFileFaults(data)) EXPECT_EQ(fault, "") << name << " after the restart";
+        EXPECT_EQ(LeftoverTempFiles(data), 0) << "the restart left the temporaries of cut-short writes";
         if (HasFatalFailure()) break;
     }
     EXPECT_EQ(killed, rounds) << "the game ended by itself: those rounds tested nothing";

@@ -129,6 +129,24 @@ TEST(FileIO, MoveAsideNamesByUtcTimeAndNeverOverwrites) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Moved " + path + " aside to " + moved[0]));
 }
 
+TEST(FileIO, LeftoverTemporariesOfCutShortWritesAreRemovedAndNothingElse) {
+    TempFolder folder;
+    WriteFile(folder.File("board.json"), "{}");
+    WriteFile(folder.File("board.json.tmp-a1B2c3"), "{\"half");
+    WriteFile(folder.File("prefs.json.tmp-XXXXXX"), "");
+    WriteFile(folder.File("notes.tmp-1"), "kept: not a temporary's name");
+    WriteFile(folder.File("board.json.corrupt-20261222T101010"), "kept");
+    std::filesystem::create_directory(folder.File("saves.tmp-abcdef"));  // a folder, not ours
+    LogCapture log;
+    EXPECT_EQ(RemoveLeftoverTemporaries(folder.Path()), 2);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "removed 2 temporary"));
+    EXPECT_FALSE(FileExists(folder.File("board.json.tmp-a1B2c3")));
+    EXPECT_FALSE(FileExists(folder.File("prefs.json.tmp-XXXXXX")));
+    EXPECT_EQ(ReadFile(folder.File("board.json")), "{}");
+    EXPECT_EQ(EntriesIn(folder.Path()), 4);
+    EXPECT_EQ(RemoveLeftoverTemporaries(folder.File("missing")), 0);
+}
+
 TEST(FileIO, MoveAsideOfAMissingFileFailsAndLogs) {
     TempFolder folder;
     LogCapture log;
