@@ -20,6 +20,7 @@
 #include "engine/physics/TriggerStayListener.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/SceneAccess.h"
+#include "engine/physics/detail/TriggerOverlap.h"
 
 namespace engine {
 
@@ -160,6 +161,7 @@ struct OverlapResult final : btManifoldResult {
 
 struct PhysicsScene::Bullet {
     btDefaultCollisionConfiguration config;
+    detail::TriggerOverlapFuncs triggerOverlap;  // before the dispatcher that points at it
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -255,6 +257,7 @@ struct PhysicsScene::Bullet {
     };
 
     Bullet() {
+        detail::InstallTriggerOverlap(dispatcher, config, triggerOverlap);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         // Sleeping and static objects keep their boxes; the scene updates them when it moves such an object.
         world.setForceUpdateAllAabbs(false);
