@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/ObjRef.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeCast.h"
 
 namespace engine {
 
@@ -134,7 +135,7 @@ template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : _components)
         if (!c->IsDestroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = SearchCast<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -142,7 +143,7 @@ template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : _components)
         if (!c->IsDestroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = SearchCast<T>(c.get())) out.push_back(t);
 }
 
 template <class T>

@@ -27,7 +27,7 @@ class PieceBehaviors;
 class PiecePhysics;
 class PieceRenderer;
 
-class Piece : public engine::Component {
+class Piece final : public engine::Component {
 public:
     // Seconds of the disappear animation of an ordinary ball and of a booster ball.
     static constexpr float kAnimTime = 0.4f;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ObjRef.h"
+#include "engine/core/TypeCast.h"
 #include "game/board/PieceBehavior.h"
 #include "game/board/PieceLogic.h"
 
@@ -23,7 +24,7 @@ public:
     template <class T>
     T* GetPieceBehavior() const {
         for (const auto& ref : _behaviors)
-            if (T* t = dynamic_cast<T*>(ref.Get())) return t;
+            if (T* t = engine::SearchCast<T>(ref.Get())) return t;
         return nullptr;
     }
     template <class T>

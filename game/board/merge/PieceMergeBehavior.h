@@ -27,7 +27,7 @@ class ParticlesManager;
 class Piece;
 class RotationHelper;
 
-class PieceMergeBehavior : public PieceBehavior, public IAnimationEventListener {
+class PieceMergeBehavior final : public PieceBehavior, public IAnimationEventListener {
 public:
     static constexpr const char* ANIM_MERGE_BEFORE = "BeforeMerge";
     static constexpr const char* ANIM_MERGE_AFTER = "AfterMerge";
