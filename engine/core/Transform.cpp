@@ -100,8 +100,13 @@ glm::vec3 Transform::LocalEulerAngles() const { return glm::degrees(glm::eulerAn
 void Transform::SetLocalEulerAngles(const glm::vec3& d) { _localRotation = glm::quat(glm::radians(d)); }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1.0f), _localScale);
+    // Translation * rotation * scale written out: the rotation's columns scaled, the position as the last
+    // column. Two full matrix products fewer per level of the parent chain, which every world position walks.
+    glm::mat4 local = glm::mat4_cast(_localRotation);
+    local[0] *= _localScale.x;
+    local[1] *= _localScale.y;
+    local[2] *= _localScale.z;
+    local[3] = glm::vec4(_localPosition, 1.0f);
     return _parent ? _parent->LocalToWorldMatrix() * local : local;
 }
 
