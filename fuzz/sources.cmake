@@ -27,6 +27,7 @@ set(FUZZ_CODE_SOURCES
   ${CMAKE_SOURCE_DIR}/engine/physics/PhysicsWorld.cpp
   ${CMAKE_SOURCE_DIR}/engine/physics/Rigidbody.cpp
   ${CMAKE_SOURCE_DIR}/engine/physics/SphereCollider.cpp
+  ${CMAKE_SOURCE_DIR}/engine/physics/detail/TriggerOverlap.cpp
   ${CMAKE_SOURCE_DIR}/engine/render/Camera.cpp
   ${CMAKE_SOURCE_DIR}/engine/render/DrawList.cpp
   ${CMAKE_SOURCE_DIR}/engine/render/GlBackend.cpp
