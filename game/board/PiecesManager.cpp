@@ -261,10 +261,12 @@ void PiecesManager::DestroyPiecesLowerThanTier(int nextStartTier) {
         Piece* piece = _pieces[i].Get();
         const PieceValue* value = piece ? piece->PieceValue() : nullptr;
         if (!value || !(*value < threshold)) continue;
-        const PieceValue removed = *value;
         DestroyPiece(piece, true, false, destroyTime);
-        if (_pieceNumbersPool) _pieceNumbersPool->RemoveTexture(removed);
     }
+    // Every texture below the new start goes, not only those of the balls just cleared: a value that was
+    // merged away or shown only as a target would otherwise stay cached for the rest of the session, one
+    // texture for every value ever reached. A ball still fading out keeps its own texture until it is gone.
+    if (_pieceNumbersPool) _pieceNumbersPool->RemoveTexturesBelow(threshold.GetTierGlobal());
 }
 
 void PiecesManager::GameOver() {

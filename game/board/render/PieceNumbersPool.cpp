@@ -42,4 +42,8 @@ std::shared_ptr<engine::Texture2D> PieceNumbersPool::GenerateTexture(const Piece
 
 void PieceNumbersPool::RemoveTexture(const PieceValue& pieceValue) { _numbersPool.erase(pieceValue.GetTierGlobal()); }
 
+void PieceNumbersPool::RemoveTexturesBelow(int globalTier) {
+    _numbersPool.erase(_numbersPool.begin(), _numbersPool.lower_bound(globalTier));
+}
+
 }  // namespace Tierfall

@@ -28,6 +28,8 @@ public:
     std::shared_ptr<engine::Texture2D> GenerateTexture(const PieceValue& pieceValue, PieceNumbers& numbers,
                                                        const std::string& text);
     void RemoveTexture(const PieceValue& pieceValue);
+    /// Drops the textures of every global tier below `globalTier`: values the boards have left behind.
+    void RemoveTexturesBelow(int globalTier);
     void RemoveAllTextures() { _numbersPool.clear(); }
     size_t Count() const { return _numbersPool.size(); }
 

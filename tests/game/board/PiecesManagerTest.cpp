@@ -5,6 +5,7 @@
 
 #include "PiecesFixture.h"
 #include "game/board/IBoosterPiece.h"
+#include "game/board/render/PieceNumbersPool.h"
 
 namespace {
 
@@ -98,13 +99,20 @@ TEST_F(PiecesManagerTest, DestroyingTellsTheBoardAndABoosterFreesTheShooter) {
     engine::DestroyImmediate(mark);
 }
 
-TEST_F(PiecesManagerTest, BallsBelowTheNextStartTierAreCleared) {
+TEST_F(PiecesManagerTest, BallsAndNumberTexturesBelowTheNextStartTierAreCleared) {
     Piece* low = Ball(2);
     Piece* high = Ball(5);
+    // Tier 3 was reached and merged away: no ball of it is left, but its texture is cached.
+    manager->DestroyPiece(Ball(3), false, false, 0.0f);
+    Tierfall::PieceNumbersPool& numbers = *manager->GetPieceNumbersPool();
+    ASSERT_EQ(numbers.Count(), 3u);
+
     manager->DestroyPiecesLowerThanTier(4);
     EXPECT_FALSE(Registered(low));
     EXPECT_TRUE(Registered(high));
     EXPECT_TRUE(low->IsDisappear());
+    EXPECT_EQ(numbers.Count(), 1u);
+    EXPECT_NE(numbers.GetTexture(*high->PieceValue()), nullptr);
 }
 
 TEST_F(PiecesManagerTest, ContinueClearsAllButTheShooterBallThenAllowsGameOverAgain) {

@@ -89,6 +89,11 @@ TEST_F(PieceNumbersPoolTest, CacheIsKeyedByGlobalTier) {
     pool.RemoveTexture(PieceValue(4, 2));
     EXPECT_EQ(pool.GetTexture(PieceValue(4, 2)), nullptr);
     EXPECT_EQ(pool.GetTexture(PieceValue(2, 1)), two);
+    pool.GenerateTexture(PieceValue(4, 2), *numbers, "4K");
+    pool.RemoveTexturesBelow(12);  // 4K is tier 12: it stays, 2 goes
+    EXPECT_EQ(pool.GetTexture(PieceValue(2, 1)), nullptr);
+    EXPECT_NE(pool.GetTexture(PieceValue(4, 2)), nullptr);
+    EXPECT_EQ(pool.Count(), 1u);
     pool.RemoveAllTextures();
     EXPECT_EQ(pool.Count(), 0u);
 }
