@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// The rotation that leaves everything as it is.
+inline constexpr glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
 class Transform final : public Component {
 public:
     Transform() = default;

@@ -7,15 +7,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/detail/BulletMath.h"
 
 namespace engine {
+
+using detail::Finite;
 
 namespace {
 
 constexpr float kMinHalf = 1e-4f;
 constexpr float kMargin = 0.04f;
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Bullet keeps its margin inside the box; a thin box needs a thinner margin.
 float MarginFor(const glm::vec3& half) { return std::min(kMargin, 0.25f * std::min({half.x, half.y, half.z})); }

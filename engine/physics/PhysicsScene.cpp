@@ -27,6 +27,7 @@ namespace engine {
 using detail::PhysicsProxy;
 using detail::ToBt;
 using detail::ToGlm;
+using detail::Finite;
 
 namespace {
 
@@ -117,7 +118,6 @@ float DampingFor(float drag, float dt) {
     return static_cast<float>(std::clamp(1.0 - std::pow(kept, 1.0 / dt), 0.0, 1.0));
 }
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // A sphere at `centre` (in the box's own frame) touches a box of half extents `half` centred at the origin.
 bool SphereTouchesBox(const btVector3& centre, const btVector3& half, float radius) {

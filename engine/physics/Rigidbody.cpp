@@ -18,10 +18,10 @@ namespace engine {
 
 using detail::ToBt;
 using detail::ToGlm;
+using detail::Finite;
 
 namespace {
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 float NonNegative(const char* what, float value, float fallback) {
     if (std::isfinite(value) && value >= 0.0f) return value;

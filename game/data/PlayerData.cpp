@@ -56,4 +56,9 @@ void PlayerData::InitSystems(Ostrel::MessengerSystem* messengerSystem) {
     _currenciesData.InitSystems(messengerSystem);
 }
 
+PlayerData* CurrentPlayerData() {
+    auto* system = Ostrel::ServiceLocator::GetSystem<Ostrel::PlayerDataSystem>();
+    return system ? dynamic_cast<PlayerData*>(system->PlayerData()) : nullptr;
+}
+
 }  // namespace Tierfall

@@ -72,4 +72,7 @@ private:
     bool _assetLoaded = false;
 };
 
+// The player-data asset registered with the player-data system, or null.
+PlayerData* CurrentPlayerData();
+
 }  // namespace Tierfall

@@ -10,10 +10,6 @@
 
 namespace Tierfall {
 
-namespace {
-const glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
-}
-
 ParticlesManager::ParticlesManager() {
     for (size_t i = 0; i < _fxEntry.size(); ++i) _fxEntry[i].type = static_cast<EParticleType>(i);
     for (size_t i = 0; i < _mergeEntry.size(); ++i) _mergeEntry[i].type = static_cast<EMergeType>(i);
@@ -52,7 +48,7 @@ engine::GameObject* ParticlesManager::Spawn(engine::GameObject* templateObject, 
 }
 
 engine::GameObject* ParticlesManager::SpawnParticle(EParticleType type, engine::Transform* parent, float removeDelay) {
-    return Spawn(GetParticleFx(type), "effect", static_cast<int>(type), parent, glm::vec3(0.0f), kIdentity,
+    return Spawn(GetParticleFx(type), "effect", static_cast<int>(type), parent, glm::vec3(0.0f), engine::kNoRotation,
                  removeDelay);
 }
 engine::GameObject* ParticlesManager::SpawnParticle(EParticleType type, const glm::vec3& position,
@@ -60,10 +56,10 @@ engine::GameObject* ParticlesManager::SpawnParticle(EParticleType type, const gl
     return Spawn(GetParticleFx(type), "effect", static_cast<int>(type), nullptr, position, rotation, removeDelay);
 }
 engine::GameObject* ParticlesManager::SpawnParticle(EParticleType type, const glm::vec3& position, float removeDelay) {
-    return SpawnParticle(type, position, kIdentity, removeDelay);
+    return SpawnParticle(type, position, engine::kNoRotation, removeDelay);
 }
 engine::GameObject* ParticlesManager::SpawnParticle(EParticleType type, float removeDelay) {
-    return SpawnParticle(type, glm::vec3(0.0f), kIdentity, removeDelay);
+    return SpawnParticle(type, glm::vec3(0.0f), engine::kNoRotation, removeDelay);
 }
 
 engine::GameObject* ParticlesManager::SpawnColorParticle(EParticleType type,
@@ -87,13 +83,13 @@ engine::GameObject* ParticlesManager::SpawnColorParticle(EParticleType type,
                                                          const std::shared_ptr<engine::Material>& pieceMaterial,
                                                          const glm::vec3& position, const glm::vec4& pieceColor,
                                                          const glm::vec4& particlesColor, float removeDelay) {
-    return SpawnColorParticle(type, pieceMaterial, position, kIdentity, pieceColor, particlesColor, removeDelay);
+    return SpawnColorParticle(type, pieceMaterial, position, engine::kNoRotation, pieceColor, particlesColor, removeDelay);
 }
 engine::GameObject* ParticlesManager::SpawnColorParticle(EParticleType type,
                                                          const std::shared_ptr<engine::Material>& pieceMaterial,
                                                          const glm::vec4& pieceColor, const glm::vec4& particlesColor,
                                                          float removeDelay) {
-    return SpawnColorParticle(type, pieceMaterial, glm::vec3(0.0f), kIdentity, pieceColor, particlesColor,
+    return SpawnColorParticle(type, pieceMaterial, glm::vec3(0.0f), engine::kNoRotation, pieceColor, particlesColor,
                               removeDelay);
 }
 
@@ -102,7 +98,7 @@ engine::GameObject* ParticlesManager::SpawnMergeParticle(EMergeType type,
                                                          const glm::vec4& pieceColor, const glm::vec4& particlesColor,
                                                          const glm::vec3& position, float removeDelay) {
     engine::GameObject* copy =
-        Spawn(GetMergeFx(type), "merge effect", static_cast<int>(type), nullptr, position, kIdentity, removeDelay);
+        Spawn(GetMergeFx(type), "merge effect", static_cast<int>(type), nullptr, position, engine::kNoRotation, removeDelay);
     PlayColor(copy, pieceMaterial, pieceColor, particlesColor);
     return copy;
 }
@@ -112,7 +108,7 @@ void ParticlesManager::SpawnCheeringFx(ECheeringType cheeringType, const glm::ve
     if (i >= _cheeringEntry.size()) return;
     engine::GameObject* templateObject = _cheeringEntry[i].particleSystemEntry.particleObj.Get();
     if (!templateObject) return;
-    Spawn(templateObject, "cheering effect", static_cast<int>(i), nullptr, position, kIdentity, removeDelay);
+    Spawn(templateObject, "cheering effect", static_cast<int>(i), nullptr, position, engine::kNoRotation, removeDelay);
 }
 
 engine::GameObject* ParticlesManager::GetParticleFx(EParticleType type) const {

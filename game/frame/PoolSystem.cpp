@@ -7,10 +7,6 @@
 
 namespace Ostrel {
 
-namespace {
-const glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
-}
-
 void PoolSystem::WarmPool(engine::GameObject* templateObject, int size, engine::Transform* parent) {
     WarmPool(templateObject, size, parent, false);
 }
@@ -41,7 +37,7 @@ engine::Routine PoolSystem::PreloadParticle(engine::ObjRef<engine::GameObject> t
 }
 
 engine::GameObject* PoolSystem::Spawn(engine::GameObject* templateObject) {
-    return SpawnPlaced(templateObject, nullptr, false, glm::vec3(0.0f), kIdentity);
+    return SpawnPlaced(templateObject, nullptr, false, glm::vec3(0.0f), engine::kNoRotation);
 }
 
 engine::GameObject* PoolSystem::Spawn(engine::GameObject* templateObject, const glm::vec3& position,
@@ -55,7 +51,7 @@ engine::GameObject* PoolSystem::Spawn(engine::GameObject* templateObject, const 
 }
 
 engine::GameObject* PoolSystem::Spawn(engine::GameObject* templateObject, engine::Transform* parent) {
-    return SpawnPlaced(templateObject, parent, true, glm::vec3(0.0f), kIdentity);
+    return SpawnPlaced(templateObject, parent, true, glm::vec3(0.0f), engine::kNoRotation);
 }
 
 engine::GameObject* PoolSystem::SpawnPlaced(engine::GameObject* templateObject, engine::Transform* parent,
@@ -77,7 +73,7 @@ engine::GameObject* PoolSystem::SpawnPlaced(engine::GameObject* templateObject, 
     if (parent) transform.SetParent(parent, true);
     if (atParentOrigin) {
         transform.SetLocalPosition(glm::vec3(0.0f));
-        transform.SetRotation(kIdentity);
+        transform.SetRotation(engine::kNoRotation);
     } else {
         transform.SetPositionAndRotation(position, rotation);
     }

@@ -13,11 +13,6 @@
 
 namespace Tierfall {
 
-PlayerData* CurrentPlayerData() {
-    auto* system = Ostrel::ServiceLocator::GetSystem<Ostrel::PlayerDataSystem>();
-    return system ? dynamic_cast<PlayerData*>(system->PlayerData()) : nullptr;
-}
-
 void CoinsUi::Awake() {
     _messengerSystem = Ostrel::ServiceLocator::GetSystem<Ostrel::MessengerSystem>();
     _playerData = CurrentPlayerData();

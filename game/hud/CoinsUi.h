@@ -61,7 +61,4 @@ private:
     int _possibleCoins = 0;
 };
 
-// The player-data asset registered with the player-data system, or null.
-PlayerData* CurrentPlayerData();
-
 }  // namespace Tierfall

@@ -21,11 +21,6 @@ namespace Tierfall {
 
 namespace {
 
-PlayerData* CurrentPlayerData() {
-    auto* system = Ostrel::ServiceLocator::GetSystem<Ostrel::PlayerDataSystem>();
-    return system ? dynamic_cast<PlayerData*>(system->PlayerData()) : nullptr;
-}
-
 void ShowRenderer(Piece& piece, bool visible) {
     if (PieceRenderer* renderer = piece.GetPieceRenderer()) renderer->GetGameObject().SetActive(visible);
 }

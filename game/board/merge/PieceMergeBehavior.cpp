@@ -25,7 +25,6 @@
 namespace Tierfall {
 
 namespace {
-constexpr glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 constexpr float kMergeFxRemoveDelay = 5.0f;
 
 bool FreeToMerge(PieceLogic::States state) {
@@ -199,7 +198,7 @@ engine::Routine PieceMergeBehavior::SpinRoutine(glm::vec3 rotationDir) {
     const float length = glm::length(rotationDir);
     const glm::vec3 axis = length > 1e-6f ? rotationDir / length : glm::vec3(0.0f, 0.0f, 1.0f);
     while (_mergeState == MergeStates::AFTER_MERGE_ROTATION) {
-        if (PiecePhysics* physics = GetPiecePhysics()) physics->SetRotation(kIdentity);
+        if (PiecePhysics* physics = GetPiecePhysics()) physics->SetRotation(engine::kNoRotation);
         const RotationHelper* helper = _rotationHelper.Get();
         const float degrees = helper ? helper->RotationAngle() : 0.0f;
         if (PieceRenderer* renderer = GetPieceRenderer())
@@ -269,7 +268,7 @@ void PieceMergeBehavior::OnAnimationEnd(int32_t stateNameHash) {
     _pieceLogic->Idle();
     if (PiecePhysics* physics = GetPiecePhysics()) {
         physics->Idle();
-        physics->SetRotation(kIdentity);
+        physics->SetRotation(engine::kNoRotation);
     }
     _mergeState = MergeStates::IDLE;
     if (PieceRenderer* renderer = GetPieceRenderer()) renderer->ResetRotation();

@@ -27,7 +27,6 @@
 namespace Tierfall {
 
 namespace {
-constexpr glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 // The merged ball appears at this share of the size of the ball that led the merge, then grows.
 constexpr float kStartScaleFactor = 0.8f;
 
@@ -174,7 +173,7 @@ PieceValue PiecesMergeSystem::MergePieces(Piece& pieceA, Piece& pieceB, float in
         firstMerge ? firstMerge->GetMergedPiece(*first, *second) : PieceValue::GetNext(*first->PieceValue());
 
     StartCoroutine(MergeRoutine(MergeSide{first, LogicIdOf(*first)}, MergeSide{second, LogicIdOf(*second)},
-                                timeToMerge, mergedPiece, mergePosition, kIdentity));
+                                timeToMerge, mergedPiece, mergePosition, engine::kNoRotation));
     if (HapticManager* haptics = _hapticManager.Get()) haptics->AddMerge();
     return mergedPiece;
 }
@@ -224,7 +223,7 @@ engine::Routine PiecesMergeSystem::MergeRoutine(MergeSide first, MergeSide secon
                                 " could not be made");
         co_return;
     }
-    piece->GetTransform().SetRotation(kIdentity);
+    piece->GetTransform().SetRotation(engine::kNoRotation);
     engine::Transform& transform = piece->GetTransform();
     const glm::vec3 targetScale = transform.LossyScale();
     const engine::Transform* parent = transform.Parent();

@@ -12,7 +12,6 @@ namespace Tierfall {
 
 namespace {
 const std::shared_ptr<engine::Material> kNoMaterial;
-const glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 }  // namespace
 
 void PieceRenderer::Awake() {
@@ -115,7 +114,7 @@ void PieceRenderer::RemoveParticle(engine::GameObject* particle) {
 }
 
 void PieceRenderer::ResetRotation() {
-    if (engine::MeshFilter* mesh = _mesh.Get()) mesh->GetTransform().SetLocalRotation(kIdentity);
+    if (engine::MeshFilter* mesh = _mesh.Get()) mesh->GetTransform().SetLocalRotation(engine::kNoRotation);
 }
 
 void PieceRenderer::RotateTo(const glm::quat& rotation) {
