@@ -1,6 +1,10 @@
 # Thin wrappers over the CMake presets. Every target installs what is missing first.
 JOBS ?= $(shell nproc)
 ARGS ?=
+# UNITY=ON compiles the libraries in batches of 16 sources: a cold build takes about a third less CPU, but an
+# edit then rebuilds its whole batch, so it suits CI (.ci/run) more than day-to-day work.
+UNITY ?= OFF
+UNITY_FLAGS = -DCMAKE_UNITY_BUILD=$(UNITY) -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
 
 .PHONY: deps build run test bench debug fuzz fuzz-build clean soak
 
@@ -19,7 +23,7 @@ debug: deps
 	cmake --build --preset debug -j $(JOBS)
 
 test: deps
-	cmake --preset test >/dev/null
+	cmake --preset test $(UNITY_FLAGS) >/dev/null
 	cmake --build --preset test -j $(JOBS)
 	@# The rendering tests need a display: without one, run the suite under a virtual X server.
 	@if [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null; then \
@@ -36,7 +40,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_CI_SECONDS ?= 3
 
 fuzz-build: deps
-	cmake --preset fuzz >/dev/null
+	cmake --preset fuzz $(UNITY_FLAGS) >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
 
 fuzz: fuzz-build
