@@ -37,6 +37,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/detail/SceneAccess.h"
+#include "support/Samples.h"
 
 namespace {
 
@@ -416,12 +417,7 @@ void Register() {
     }
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
+using bench::Median;
 
 void PrintCounters(int balls, const char* side, const SideReport& r) {
     const Counters& c = r.counters;

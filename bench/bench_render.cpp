@@ -41,6 +41,7 @@
 #include "game/scenes/Boot.h"
 #include "game/scenes/MainScene.h"
 #include "support/ChildProcess.h"
+#include "support/Samples.h"
 
 namespace {
 
@@ -191,12 +192,7 @@ void Register() {
     }
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
+using bench::Median;
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
