@@ -61,6 +61,10 @@ void TransitionToNextLevelState::GoToNextLevel(float cameraWaitTime) {
     engine::GameObject* target = engine::GameObject::Create("CameraTarget");
     target->GetTransform().SetPosition(level->GetNextLevelPos());
     if (VirtualCameraController* camera = gameplay->CameraController()) camera->UpdateCamera(target, cameraWaitTime);
+    // The camera keeps following the previous target until the wait is over; after that nothing needs it, and
+    // one left behind per board would pile up for as long as the game runs.
+    if (engine::GameObject* previous = _cameraTarget.Get()) engine::Destroy(previous, cameraWaitTime + 1.0f);
+    _cameraTarget = engine::ObjRef<engine::GameObject>(target);
     if (Hud* hud = gameplay->GetHud()) hud->HideAll();
 
     engine::ObjRef<TransitionToNextLevelState> self(this);

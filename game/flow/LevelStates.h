@@ -50,6 +50,8 @@ private:
     void GoToNextLevel(float cameraWaitTime);
 
     engine::ObjRef<LevelsManager> _levelsManager;
+    // The point the camera moved to at the last transition; it goes once the camera has left it for the next.
+    engine::ObjRef<engine::GameObject> _cameraTarget;
     bool _finished = false;
 };
 

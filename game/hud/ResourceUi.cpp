@@ -52,15 +52,17 @@ void ResourceUi::SpawnResource(std::shared_ptr<engine::Sprite> sprite, engine::T
     GetTransform().SetLocalScale(glm::vec3(scale));
     if (engine::Image* image = icon.Get()) image->SetSprite(std::move(sprite));
 
+    // Kept for OnDisable: an icon switched off mid-flight still delivers its share.
+    _onFinish = std::move(onFinish);
+    _onFinishResource = std::move(onFinishResource);
     _flying = true;
-    StartCoroutine(Fly(flyDelay, std::move(onFinish), std::move(onFinishResource)));
+    // A destination that is switched off (the interface hidden between boards) leaves the icon switched off
+    // too, and a switched-off icon cannot fly: its share arrives at once instead of waiting in an icon that
+    // would never move and never go away.
+    if (!StartCoroutine(Fly(flyDelay))) Arrive();
 }
 
-engine::Routine ResourceUi::Fly(float flyDelay, std::function<void()> onFinish,
-                                std::function<void(ResourceUi*)> onFinishResource) {
-    // Kept for OnDisable: an icon switched off mid-flight still delivers its share.
-    _onFinish = onFinish;
-    _onFinishResource = onFinishResource;
+engine::Routine ResourceUi::Fly(float flyDelay) {
     engine::Transform& t = GetTransform();
 
     // Burst away from the start in a random direction.

@@ -50,8 +50,7 @@ public:
     glm::vec3 startPosition{0.0f};
 
 private:
-    engine::Routine Fly(float flyDelay, std::function<void()> onFinish,
-                        std::function<void(ResourceUi*)> onFinishResource);
+    engine::Routine Fly(float flyDelay);
     void Arrive();
 
     int _resourceAmount = 0;

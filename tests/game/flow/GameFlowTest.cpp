@@ -62,6 +62,29 @@ TEST_F(GameFlow, ReachedTargetMovesToTheNextBoardAndPlayGoesOn) {
     EXPECT_NE(Board(), first);
 }
 
+TEST_F(GameFlow, BoardAfterBoardTheCameraLeavesNoTargetsBehind) {
+    auto cameraTargets = [] {
+        std::vector<engine::Transform*> all;
+        engine::World::Current().FindObjectsOfType<engine::Transform>(all, true);
+        int count = 0;
+        for (engine::Transform* t : all) count += t->GetGameObject().Name() == "CameraTarget";
+        return count;
+    };
+    PlayFirstBoard();
+    const int atStart = cameraTargets();
+    for (int board = 0; board < 4; ++board) {
+        Tierfall::Level* current = Board();
+        ASSERT_TRUE(Pieces()->CreatePlayablePiece(current->Target(),
+                                                  current->GetLevelPos() + glm::vec3(0.0f, 1.0f, 0.0f),
+                                                  glm::quat(1.0f, 0.0f, 0.0f, 0.0f), -1));
+        ASSERT_TRUE(RunUntilState("TransitionToNextLevelState", 2.0)) << State();
+        EnterPlay();
+        Seconds(3.0);
+    }
+    // The game's own target and the one the camera follows now; none per board won.
+    EXPECT_LE(cameraTargets(), atStart + 1);
+}
+
 TEST_F(GameFlow, FailureScreenWaitsForTheGreySweepAndItsDelay) {
     PlayFirstBoard();
     const float sweep = Settings().GameData().VisualLevelData().boardDeathAnimData.boardDeathAnimTime;

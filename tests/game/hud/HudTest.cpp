@@ -107,6 +107,19 @@ TEST_F(HudTest, AnIconSwitchedOffMidFlightStillDeliversTheReward) {
     EXPECT_TRUE(FlyingIcons().empty());
 }
 
+TEST_F(HudTest, ARewardForACounterThatIsSwitchedOffArrivesAtOnceAndLeavesNoIcon) {
+    // Between boards the counters are hidden: an icon sent there is switched off with them and cannot fly.
+    hud->GetHUDDestionation(CurrencyType::Coins)->GetGameObject().SetActive(false);
+    int finished = 0;
+    hud->Show3DParticle(from, Currency(CurrencyType::Coins, 9), nullptr, [&] { ++finished; }, true);
+    EXPECT_EQ(Wallet(), 109);
+    EXPECT_EQ(finished, 1);
+    Frames(2);
+    std::vector<ResourceUi*> left;
+    engine::World::Current().FindObjectsOfType<ResourceUi>(left, true);
+    EXPECT_EQ(left.size(), 1u) << "only the inactive template remains";
+}
+
 TEST_F(HudTest, OwnFadeBlocksInputUntilItHasFadedIn) {
     hud->Transition(false);
     EXPECT_FALSE(hud->HasInput());
