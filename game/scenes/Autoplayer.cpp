@@ -55,6 +55,7 @@ void Autoplayer::Start() {
 }
 
 void Autoplayer::OnDestroy() {
+    if (_stats) NotePeakMemory();  // however the run ends, before the summary is printed
     if (auto* bus = Ostrel::ServiceLocator::GetSystem<Ostrel::MessengerSystem>()) bus->RemoveListeners(this);
     if (_progress) std::fclose(_progress);
     _progress = nullptr;
@@ -185,8 +186,15 @@ void Autoplayer::Watch() {
     }
     // Memory is read once per minute of play: a steady run keeps the same figure from the second minute on.
     const auto minute = static_cast<size_t>(_stats->gameSeconds / 60.0);
-    if (minute > _stats->rssKbByMinute.size()) _stats->rssKbByMinute.push_back(engine::ResidentKb());
-    // The kernel's high-water mark and the samples count pages slightly differently; the larger one is the peak.
+    if (minute > _stats->rssKbByMinute.size()) {
+        _stats->rssKbByMinute.push_back(engine::ResidentKb());
+        NotePeakMemory();
+    }
+}
+
+void Autoplayer::NotePeakMemory() {
+    // The kernel's high-water mark only rises, so reading it per minute and at the end (OnDestroy) misses nothing; it and
+    // the samples count pages slightly differently, and the larger one is the peak.
     _stats->peakRssKb = std::max(_stats->peakRssKb, engine::PeakResidentKb());
     if (!_stats->rssKbByMinute.empty()) _stats->peakRssKb = std::max(_stats->peakRssKb, _stats->rssKbByMinute.back());
 }

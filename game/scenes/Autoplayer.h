@@ -78,6 +78,7 @@ private:
     std::optional<float> ChooseAim();
     void Record();
     void Watch();
+    void NotePeakMemory();
     void WriteProgress();
     bool LimitReached() const;
 
