@@ -33,7 +33,7 @@
 #include "engine/render/Screen.h"
 #include "game/board/Piece.h"
 #include "game/board/PiecesManager.h"
-#include "game/board/PieceValue.h"
+#include "game/base/PieceValue.h"
 #include "game/flow/IncrementalGameplay.h"
 #include "game/frame/Scenes.h"
 #include "game/level/Level.h"

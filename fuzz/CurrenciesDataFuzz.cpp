@@ -1,6 +1,6 @@
 // The wallet file: no balance may come out negative, whatever the file holds.
 #include "fuzz/PersistedFileFuzz.h"
-#include "game/meta/CurrenciesData.h"
+#include "game/data/CurrenciesData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzPersistedFile<Tierfall::CurrenciesData>(data, size, [](Tierfall::CurrenciesData& wallet) {

@@ -1,6 +1,6 @@
 // The daily-reward file: the due day is never below 1, and collecting it (what the calendar does next) is safe.
 #include "fuzz/PersistedFileFuzz.h"
-#include "game/meta/DailyRewardPlayerData.h"
+#include "game/data/DailyRewardPlayerData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzPersistedFile<Tierfall::DailyRewardPlayerData>(data, size, [](Tierfall::DailyRewardPlayerData& d) {

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "fuzz/ConfigAssetFuzz.h"
-#include "game/progression/LevelsProgressionData.h"
+#include "game/data/LevelsProgressionData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzConfigAsset<Tierfall::LevelsProgressionData>(

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "fuzz/PersistedFileFuzz.h"
-#include "game/progression/PlayerProgressionData.h"
+#include "game/data/PlayerProgressionData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzPersistedFile<Tierfall::PlayerProgressionData>(data, size, [](Tierfall::PlayerProgressionData& p) {

@@ -1,6 +1,6 @@
 // The skins file: the queries the shop makes right after loading must answer from the loaded lists.
 #include "fuzz/PersistedFileFuzz.h"
-#include "game/meta/ShopSkinsData.h"
+#include "game/data/ShopSkinsData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzPersistedFile<Tierfall::ShopSkinsData>(data, size, [](Tierfall::ShopSkinsData& skins) {

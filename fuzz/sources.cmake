@@ -43,7 +43,7 @@ set(FUZZ_CODE_SOURCES
   ${CMAKE_SOURCE_DIR}/engine/render/Screen.cpp
   ${CMAKE_SOURCE_DIR}/engine/render/Shader.cpp
   ${CMAKE_SOURCE_DIR}/engine/render/Texture.cpp
-  ${CMAKE_SOURCE_DIR}/game/board/PieceValue.cpp
+  ${CMAKE_SOURCE_DIR}/game/base/PieceValue.cpp
   ${CMAKE_SOURCE_DIR}/game/board/render/BallMaterial.cpp
   ${CMAKE_SOURCE_DIR}/game/board/render/PieceRenderData.cpp
   ${CMAKE_SOURCE_DIR}/game/board/render/PieceSkin.cpp
@@ -62,9 +62,9 @@ set(FUZZ_CODE_SOURCES
   ${CMAKE_SOURCE_DIR}/game/frame/TimeSystem.cpp
   ${CMAKE_SOURCE_DIR}/game/frame/Timer.cpp
   ${CMAKE_SOURCE_DIR}/game/level/BoardTemplateConfig.cpp
-  ${CMAKE_SOURCE_DIR}/game/meta/CurrenciesData.cpp
-  ${CMAKE_SOURCE_DIR}/game/meta/ShopSkinsData.cpp
-  ${CMAKE_SOURCE_DIR}/game/platform/TimeUtils.cpp
-  ${CMAKE_SOURCE_DIR}/game/progression/LevelsProgressionData.cpp
-  ${CMAKE_SOURCE_DIR}/game/progression/PlayerProgressionData.cpp
+  ${CMAKE_SOURCE_DIR}/game/data/CurrenciesData.cpp
+  ${CMAKE_SOURCE_DIR}/game/data/ShopSkinsData.cpp
+  ${CMAKE_SOURCE_DIR}/game/base/TimeUtils.cpp
+  ${CMAKE_SOURCE_DIR}/game/data/LevelsProgressionData.cpp
+  ${CMAKE_SOURCE_DIR}/game/data/PlayerProgressionData.cpp
 )

@@ -31,7 +31,7 @@
 #include "game/board/Piece.h"
 #include "game/board/PiecePhysics.h"
 #include "game/board/PiecesManager.h"
-#include "game/board/PieceValue.h"
+#include "game/base/PieceValue.h"
 #include "game/board/merge/PiecesMergeSystem.h"
 #include "game/flow/IncrementalGameplay.h"
 #include "game/frame/Fsm.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/LineRenderer.h"
 #include "game/board/Piece.h"
-#include "game/board/Tags.h"
+#include "game/base/Tags.h"
 #include "game/board/render/PieceRenderer.h"
 
 namespace Tierfall {

@@ -11,7 +11,7 @@
 #include "game/board/IBoosterPiece.h"
 #include "game/board/PieceBehaviors.h"
 #include "game/board/PiecePhysics.h"
-#include "game/board/Tags.h"
+#include "game/base/Tags.h"
 #include "game/board/render/PieceRenderer.h"
 #include "game/feedback/AudioManager.h"
 #include "game/frame/PoolSystem.h"

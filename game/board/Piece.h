@@ -12,7 +12,7 @@
 #include "engine/core/ObjRef.h"
 #include "engine/core/Routine.h"
 #include "game/board/PieceLogic.h"
-#include "game/board/PieceValue.h"
+#include "game/base/PieceValue.h"
 
 namespace engine {
 struct Collision;

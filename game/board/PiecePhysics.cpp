@@ -7,7 +7,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/board/BoardConfig.h"
-#include "game/board/Layers.h"
+#include "game/base/Layers.h"
 #include "game/data/GameData.h"
 
 namespace Tierfall {

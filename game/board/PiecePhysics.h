@@ -15,7 +15,7 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/data/LimitRotationPieceData.h"
-#include "game/frame/CallbackList.h"
+#include "game/base/CallbackList.h"
 
 namespace Tierfall {
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/ObjRef.h"
 #include "game/board/Piece.h"
-#include "game/board/PieceValue.h"
+#include "game/base/PieceValue.h"
 #include "game/board/render/PieceRenderData.h"
 
 namespace engine {

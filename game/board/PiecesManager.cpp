@@ -10,7 +10,7 @@
 #include "engine/render/Texture.h"
 #include "game/board/BoardConfig.h"
 #include "game/board/ILevel.h"
-#include "game/board/Layers.h"
+#include "game/base/Layers.h"
 #include "game/board/PiecePhysics.h"
 #include "game/board/PiecesData.h"
 #include "game/board/render/PieceNumbers.h"
@@ -18,8 +18,8 @@
 #include "game/board/render/PieceRenderer.h"
 #include "game/data/GameData.h"
 #include "game/frame/PoolSystem.h"
+#include "game/board/IPieceSkins.h"
 #include "game/frame/ServiceLocator.h"
-#include "game/meta/ShopSystem.h"
 
 namespace Tierfall {
 
@@ -55,24 +55,26 @@ void PiecesManager::OnDestroy() { UnsubscribeFromShop(); }
 void PiecesManager::InitPieceManager(Ostrel::PoolSystem* poolSystem, engine::Transform* poolParent) {
     _poolSystem = poolSystem;
     _poolParent = poolParent;
-    _shopSystem = Ostrel::ServiceLocator::GetSystem<ShopSystem>();
+    _shopSystem = dynamic_cast<Ostrel::System*>(Ostrel::ServiceLocator::GetSystem<IPieceSkins>());
     SubscribeToShop();
     UpdatePoolPieces();
 }
 
+IPieceSkins* PiecesManager::Skins() const { return dynamic_cast<IPieceSkins*>(_shopSystem.Get()); }
+
 void PiecesManager::SubscribeToShop() {
     UnsubscribeFromShop();
-    if (ShopSystem* shop = _shopSystem.Get())
-        _shopSubscription = shop->OnBallSkinButtonSelected.Add([this](int32_t) { UpdatePoolPieces(); });
+    if (IPieceSkins* shop = Skins())
+        _shopSubscription = shop->BallSkinSelected().Add([this](int32_t) { UpdatePoolPieces(); });
 }
 
 void PiecesManager::UnsubscribeFromShop() {
-    if (ShopSystem* shop = _shopSystem.Get()) shop->OnBallSkinButtonSelected.Remove(_shopSubscription);
+    if (IPieceSkins* shop = Skins()) shop->BallSkinSelected().Remove(_shopSubscription);
     _shopSubscription = 0;
 }
 
 void PiecesManager::UpdatePoolPieces() {
-    ShopSystem* shop = _shopSystem.Get();
+    IPieceSkins* shop = Skins();
     if (!shop) {
         engine::Debug::LogError("PiecesManager: no ShopSystem is registered; the balls keep their skin");
         return;
@@ -343,14 +345,14 @@ void PiecesManager::SaveBallsIdBeforeShop() {
 }
 
 void PiecesManager::UpdateBallsAfterShopClosed() {
-    const ShopSystem* shop = _shopSystem.Get();
+    const IPieceSkins* shop = Skins();
     if (!shop || _skinSelectedId == shop->CurrentBallSkinId()) return;
     UpdatePoolPieces();
     UdpatePiecesInBoard();
 }
 
 void PiecesManager::UpdateBallsDorunConversion() {
-    if (ShopSystem* shop = _shopSystem.Get()) shop->UpdateSelectedSkins();
+    if (IPieceSkins* shop = Skins()) shop->UpdateSelectedSkins();
     UpdatePoolPieces();
     UdpatePiecesInBoard();
 }

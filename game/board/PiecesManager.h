@@ -19,7 +19,7 @@
 #include "game/board/BoardConfig.h"
 #include "game/board/Piece.h"
 #include "game/board/PieceBehaviors.h"
-#include "game/board/PieceValue.h"
+#include "game/base/PieceValue.h"
 
 namespace engine {
 class Collider;
@@ -27,6 +27,7 @@ class Transform;
 }  // namespace engine
 namespace Ostrel {
 class PoolSystem;
+class System;
 }
 
 namespace Tierfall {
@@ -37,7 +38,7 @@ class ILevelsManager;
 class NumberTextureGenerator;
 class PieceNumbersPool;
 class PiecesData;
-class ShopSystem;
+class IPieceSkins;
 
 class PiecesManager : public engine::Component {
 public:
@@ -126,6 +127,7 @@ private:
     engine::Routine ResetGameOverAfter(float delay, engine::ObjRef<ILevel> level);
     void SubscribeToShop();
     void UnsubscribeFromShop();
+    IPieceSkins* Skins() const;
 
     std::shared_ptr<PiecesData> _piecesData;
     std::shared_ptr<NumberTextureGenerator> _textureGenerator;
@@ -139,7 +141,7 @@ private:
     bool _canBeGameOver = true;
     int32_t _skinSelectedId = 0;
     engine::ObjRef<Ostrel::PoolSystem> _poolSystem;
-    engine::ObjRef<ShopSystem> _shopSystem;
+    engine::ObjRef<Ostrel::System> _shopSystem;  // the system that implements IPieceSkins
     engine::ObjRef<engine::Transform> _poolParent;
     std::vector<int32_t> _piecesDataInPool;
     int _shopSubscription = 0;

@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/TriggerStayListener.h"
-#include "game/frame/CallbackList.h"
+#include "game/base/CallbackList.h"
 
 namespace Tierfall {
 

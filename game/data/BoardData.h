@@ -9,13 +9,10 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/core/ObjRef.h"
-#include "game/board/PieceValue.h"
+#include "game/base/PieceValue.h"
 #include "game/data/PersistenceData.h"
 
 namespace Tierfall {
-
-class Piece;
 
 // One saved ball.
 struct BoardPieceData {
@@ -51,8 +48,6 @@ struct BoardPieceData {
 class BoardData : public PersistenceDataOf<BoardData> {
 public:
     static constexpr const char* DATA_PATH = "board_data.json";
-    // A ball more than this far above the shooter is not on the board.
-    static constexpr float kBoardOffset = 5.0f;
 
     std::string DataPath() const override { return DATA_PATH; }
 
@@ -62,13 +57,12 @@ public:
         _boardPiecesData = std::move(pieces);
         SetDirty();
     }
-    // Snapshots the balls inside the board at levelPos (whose shooter is at shooterPos and which is levelSize
-    // high, hole included) and marks the file changed; the balls outside it go to PiecesOutSideMap. Inside
-    // balls are told the board's index in the column.
-    void SetPieces(const std::vector<engine::ObjRef<Piece>>& pieces, const glm::vec3& levelPos,
-                   const glm::vec3& shooterPos, float levelSize);
-    // The balls that the last snapshot found outside the board; rebuilt on every snapshot, never saved.
-    const std::vector<engine::ObjRef<Piece>>& PiecesOutSideMap() const { return _piecesOutSideMap; }
+    // Takes the newly built snapshot in exchange for the old one, whose storage the caller reuses for the next,
+    // and marks the file changed.
+    void SwapSnapshot(std::vector<BoardPieceData>& pieces) {
+        _boardPiecesData.swap(pieces);
+        SetDirty();
+    }
 
     template <class V>
     void Fields(V& v) {
@@ -79,12 +73,8 @@ protected:
     void InternalInit() override {}
     void InternalReset() override { _boardPiecesData.clear(); }
 
-public:
-    std::vector<engine::ObjRef<Piece>> _piecesOutSideMap;
-
 private:
     std::vector<BoardPieceData> _boardPiecesData;
-    std::vector<BoardPieceData> _temporalData;  // where the next snapshot is built
 };
 
 }  // namespace Tierfall

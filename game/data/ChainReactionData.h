@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Json.h"
 #include "engine/vcam/NoiseSettings.h"
-#include "game/feedback/ParticlesManager.h"
+#include "game/base/ParticleTypes.h"
 
 namespace engine {
 
@@ -59,7 +59,7 @@ struct JsonCodec<std::shared_ptr<const NoiseSettings>> {
 namespace Tierfall {
 
 struct ChainReactionData {
-    ParticlesManager::EMergeType mergeFxStep = ParticlesManager::EMergeType::MERGE_1;
+    EMergeType mergeFxStep = EMergeType::MERGE_1;
     float explosionForce = 100.0f;
     float explosionRadius = 1.0f;
     bool _useCameraImpulse = false;
@@ -81,10 +81,10 @@ struct ChainReactionData {
         if constexpr (V::Reading) {
             // A merge effect past the particles manager's list would index outside it.
             const int fx = static_cast<int>(mergeFxStep);
-            if (fx < 0 || fx >= static_cast<int>(ParticlesManager::EMergeType::COUNT)) {
+            if (fx < 0 || fx >= static_cast<int>(EMergeType::COUNT)) {
                 engine::Debug::LogWarning("ChainReactionData: unknown mergeFxStep " + std::to_string(fx) +
                                           "; MERGE_1 is used");
-                mergeFxStep = ParticlesManager::EMergeType::MERGE_1;
+                mergeFxStep = EMergeType::MERGE_1;
             }
         }
     }

@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/data/SerializableData.h"
-#include "game/feedback/ParticlesManager.h"
+#include "game/base/ParticleTypes.h"
 
 namespace Tierfall {
 
@@ -20,7 +20,7 @@ enum class CheeringEventTrigger : int32_t { CHAIN_REACTION = 0 };
 class CheeringData : public SerializableDataOf<CheeringData> {
 public:
     static constexpr const char* CLASS_NAME = "CheeringData";
-    using ECheeringType = ParticlesManager::ECheeringType;
+    using ECheeringType = Tierfall::ECheeringType;
 
     struct CheeringDataEntry {
         CheeringEventTrigger trigger = CheeringEventTrigger::CHAIN_REACTION;

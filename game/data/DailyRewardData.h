@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/data/SerializableData.h"
-#include "game/meta/CurrencyList.h"
+#include "game/base/CurrencyList.h"
 
 namespace Tierfall {
 

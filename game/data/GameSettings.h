@@ -12,7 +12,7 @@
 #include "game/data/ISerializable.h"
 #include "game/data/ProjectData.h"
 #include "game/frame/GameSettingsSystem.h"
-#include "game/progression/LevelsProgressionData.h"
+#include "game/data/LevelsProgressionData.h"
 
 namespace Tierfall {
 

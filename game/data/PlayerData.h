@@ -10,10 +10,10 @@
 #include "game/data/RemoteSettingPersistentData.h"
 #include "game/data/SettingsData.h"
 #include "game/frame/PlayerDataSystem.h"
-#include "game/meta/CurrenciesData.h"
-#include "game/meta/DailyRewardPlayerData.h"
-#include "game/meta/ShopSkinsData.h"
-#include "game/progression/PlayerProgressionData.h"
+#include "game/data/CurrenciesData.h"
+#include "game/data/DailyRewardPlayerData.h"
+#include "game/data/ShopSkinsData.h"
+#include "game/data/PlayerProgressionData.h"
 
 namespace Ostrel {
 class MessengerSystem;

@@ -7,7 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
-#include "game/board/render/ParticleColorFx.h"
+#include "game/feedback/ParticleColorFx.h"
 #include "game/feedback/ParticlesManager.h"
 
 namespace Tierfall {

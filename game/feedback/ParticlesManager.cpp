@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/board/render/ParticleColorFx.h"
+#include "game/feedback/ParticleColorFx.h"
 #include "game/frame/PoolSystem.h"
 
 namespace Tierfall {

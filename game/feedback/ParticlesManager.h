@@ -11,6 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjRef.h"
+#include "game/base/ParticleTypes.h"
 #include "game/frame/System.h"
 
 namespace engine {
@@ -27,22 +28,10 @@ namespace Tierfall {
 
 class ParticlesManager : public Ostrel::System {
 public:
-    enum class EParticleType {
-        DESTROY_PIECE = 0,
-        SMOKE_PIECE = 1,
-        WIN_PIECE = 2,
-        REWARDED_COINS = 3,
-        INTRO_LEVEL_PIECE = 4,
-        BOOSTER_BACKGROUND = 5,
-        LIGHTNING_BEAM = 6,
-        LIGHTNING_BREAK = 7,
-        LIGHTNING_PIECE = 8,
-        COUNT = 9
-    };
-    enum class EMergeType { MERGE_1 = 0, MERGE_2 = 1, MERGE_3 = 2, MERGE_4 = 3, MERGE_5 = 4, COUNT = 5 };
-    enum class ECheeringType {
-        CHEERING_1 = 0, CHEERING_2, CHEERING_3, CHEERING_4, CHEERING_5, CHEERING_6, CHEERING_7, COUNT
-    };
+    // The kinds live in the base layer, where the tuning records name them too.
+    using EParticleType = Tierfall::EParticleType;
+    using EMergeType = Tierfall::EMergeType;
+    using ECheeringType = Tierfall::ECheeringType;
 
     struct ParticleSystemEntry {
         engine::ObjRef<engine::GameObject> particleObj;  // the effect's template

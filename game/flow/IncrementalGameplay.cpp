@@ -24,7 +24,7 @@
 #include "game/progression/ScoreCounter.h"
 #include "game/shooter/GameplayInput.h"
 #include "game/shooter/Shooter.h"
-#include "game/ui/Hud.h"
+#include "game/hud/Hud.h"
 #include "game/ui/UiSystem.h"
 
 namespace Tierfall {

@@ -20,7 +20,7 @@
 #include "game/level/LevelsManager.h"
 #include "game/presentation/VirtualCameraController.h"
 #include "game/shooter/GameplayInput.h"
-#include "game/ui/Hud.h"
+#include "game/hud/Hud.h"
 #include "game/shooter/CheeringSystem.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include "game/level/Level.h"
 #include "game/level/LevelsManager.h"
 #include "game/presentation/VirtualCameraController.h"
-#include "game/ui/Hud.h"
+#include "game/hud/Hud.h"
 
 namespace Tierfall {
 

@@ -5,7 +5,7 @@
 #include "game/frame/GameSettingsSystem.h"
 #include "game/frame/ServiceLocator.h"
 #include "game/level/BoardPersistenceManager.h"
-#include "game/ui/Hud.h"
+#include "game/hud/Hud.h"
 
 namespace Tierfall {
 

@@ -19,7 +19,7 @@
 #include "engine/core/ObjRef.h"
 #include "engine/core/Routine.h"
 #include "engine/core/TypeName.h"
-#include "game/frame/Events.h"
+#include "game/base/Events.h"
 #include "game/frame/System.h"
 
 namespace Ostrel {

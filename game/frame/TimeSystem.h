@@ -8,7 +8,7 @@
 
 #include "game/frame/System.h"
 #include "game/frame/Timer.h"
-#include "game/platform/TimeUtils.h"
+#include "game/base/TimeUtils.h"
 
 namespace TovPackages::TimerUtils {
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/core/ObjRef.h"
-#include "game/frame/CallbackList.h"
+#include "game/base/CallbackList.h"
 
 namespace TovPackages::TimerUtils {
 

@@ -8,10 +8,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjRef.h"
 #include "engine/ui/Text.h"
-#include "game/frame/CallbackList.h"
-#include "game/frame/CountdownType.h"
+#include "game/base/CallbackList.h"
+#include "game/base/CountdownType.h"
 #include "game/frame/Timer.h"
-#include "game/platform/TimeUtils.h"
+#include "game/base/TimeUtils.h"
 
 namespace TovPackages::TimerUtils {
 

@@ -7,7 +7,7 @@
 #include "engine/core/ObjRef.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Text.h"
-#include "game/frame/Events.h"
+#include "game/base/Events.h"
 
 namespace Ostrel {
 class MessengerSystem;

@@ -5,9 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
-#include "game/hud/UiWidgets.h"
+#include "game/ui/UiWidgets.h"
 #include "game/presentation/VirtualCameraController.h"
-#include "game/ui/Hud.h"
+#include "game/hud/Hud.h"
 
 namespace Tierfall {
 

@@ -16,8 +16,8 @@
 #include "game/hud/ProgressionCounterUi.h"
 #include "game/hud/ResourceUi.h"
 #include "game/hud/ScoreCounterUi.h"
-#include "game/hud/UiWidgets.h"
-#include "game/ui/Hud.h"
+#include "game/ui/UiWidgets.h"
+#include "game/hud/Hud.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/UiTransitionFade.h"
 

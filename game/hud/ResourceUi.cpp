@@ -11,7 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/haptics/HapticsModule.h"
 #include "engine/ui/RectTransform.h"
-#include "game/hud/UiWidgets.h"
+#include "game/ui/UiWidgets.h"
 
 namespace Tierfall {
 

@@ -41,8 +41,8 @@ void BoardPersistenceManager::UpdateSnapshot() {
     }
     const Shooter* shooter = level->GetShooter();
     const glm::vec3 levelPos = level->GetLevelPos();
-    data->SetPieces(pieces->GetPieces(), levelPos, shooter ? shooter->GetTransform().Position() : levelPos,
-                    level->LevelSize());
+    _snapshot.Take(*data, pieces->GetPieces(), levelPos, shooter ? shooter->GetTransform().Position() : levelPos,
+                   level->LevelSize());
 }
 
 void BoardPersistenceManager::ForceSave() {
@@ -74,7 +74,7 @@ const std::vector<BoardPieceData>& BoardPersistenceManager::BoardPieceInIdle() {
 bool BoardPersistenceManager::BoardIsNotSleeping() const {
     const BoardData* data = Data();
     if (!data) return false;
-    if (data->BoardPiecesData().empty()) return !data->PiecesOutSideMap().empty();
+    if (data->BoardPiecesData().empty()) return !_snapshot.PiecesOutSideMap().empty();
     for (const BoardPieceData& record : data->BoardPiecesData())
         if (record.State > kInShooter) return true;
     return false;
@@ -98,9 +98,7 @@ std::vector<Piece*> BoardPersistenceManager::RestoreSavedPieces(const glm::vec3&
 }
 
 const std::vector<engine::ObjRef<Piece>>& BoardPersistenceManager::PiecesOutsideMap() const {
-    static const std::vector<engine::ObjRef<Piece>> kNone;
-    const BoardData* data = Data();
-    return data ? data->PiecesOutSideMap() : kNone;
+    return _snapshot.PiecesOutSideMap();
 }
 
 }  // namespace Tierfall

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/ObjRef.h"
+#include "game/board/BoardSnapshot.h"
 #include "game/data/BoardData.h"
 #include "game/shooter/ShooterServices.h"
 
@@ -38,6 +39,8 @@ public:
     // relative to levelPos, with its saved id; balls of the empty (booster) value are dropped. Returns them.
     std::vector<Piece*> RestoreSavedPieces(const glm::vec3& levelPos);
     const std::vector<engine::ObjRef<Piece>>& PiecesOutsideMap() const;
+    // What the last snapshot found; tests take snapshots of chosen balls through it.
+    BoardSnapshot& Snapshot() { return _snapshot; }
 
     // Quitting writes the snapshot even inside the save delay.
     void OnApplicationQuit() override { ForceSave(); }
@@ -48,6 +51,7 @@ private:
     PlayerData* _playerData = nullptr;  // owned by the player-data system, which outlives the boards
     engine::ObjRef<PiecesManager> _piecesManager;
     engine::ObjRef<LevelsManager> _levelsManager;
+    BoardSnapshot _snapshot;
     std::vector<BoardPieceData> _boardPieceDataList;
     bool _snapshotTaken = false;
     mutable std::optional<BoardPieceData> _savedBallInShooter;

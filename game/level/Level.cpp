@@ -23,7 +23,7 @@
 #include "game/data/GameData.h"
 #include "game/data/PlayerData.h"
 #include "game/feedback/AudioManager.h"
-#include "game/frame/Events.h"
+#include "game/base/Events.h"
 #include "game/frame/MessengerSystem.h"
 #include "game/frame/PlayerDataSystem.h"
 #include "game/frame/ServiceLocator.h"

@@ -14,7 +14,7 @@
 #include "engine/core/ObjRef.h"
 #include "engine/core/Routine.h"
 #include "game/board/ILevel.h"
-#include "game/progression/LevelData.h"
+#include "game/data/LevelData.h"
 #include "game/shooter/ShooterData.h"
 
 namespace engine {

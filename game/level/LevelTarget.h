@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjRef.h"
 #include "engine/core/Transform.h"
-#include "game/board/PieceValue.h"
+#include "game/base/PieceValue.h"
 
 namespace Tierfall {
 

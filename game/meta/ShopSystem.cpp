@@ -6,7 +6,7 @@
 #include "game/board/Piece.h"
 #include "game/board/PiecesData.h"
 #include "game/frame/ServiceLocator.h"
-#include "game/meta/ShopSkinsData.h"
+#include "game/data/ShopSkinsData.h"
 
 namespace Tierfall {
 

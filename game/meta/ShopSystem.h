@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "engine/core/ObjRef.h"
-#include "game/frame/CallbackList.h"
+#include "game/base/CallbackList.h"
+#include "game/board/IPieceSkins.h"
 #include "game/frame/System.h"
 
 namespace Tierfall {
@@ -14,7 +15,7 @@ namespace Tierfall {
 class PiecesData;
 class ShopSkinsData;
 
-class ShopSystem : public Ostrel::System {
+class ShopSystem : public Ostrel::System, public IPieceSkins {
 public:
     // Scene wiring: one pieces data set per ball skin, and the player's skins file.
     void SetPiecesData(std::vector<std::shared_ptr<PiecesData>> piecesData) { _piecesData = std::move(piecesData); }
@@ -26,19 +27,20 @@ public:
     void Awake() override;
 
     // Marks the current ball skin as used, so that one ball skin is always in use.
-    void UpdateSelectedSkins();
+    void UpdateSelectedSkins() override;
     // The set of the ball skin in use; null when no set carries its id.
-    std::shared_ptr<PiecesData> GetCurrentPiecesData() const;
+    std::shared_ptr<PiecesData> GetCurrentPiecesData() const override;
     // The set with that shop id, else the first set; null when there are none.
-    std::shared_ptr<PiecesData> GetPiecesDataById(int32_t id) const;
+    std::shared_ptr<PiecesData> GetPiecesDataById(int32_t id) const override;
     // The ball skin in use; the default skin while no skins file is set or none is owned.
-    int32_t CurrentBallSkinId() const;
+    int32_t CurrentBallSkinId() const override;
 
     // Puts an owned ball skin in use (the previous one goes out of use) and raises OnBallSkinButtonSelected.
     void SelectBallSkin(int32_t skinId);
 
     // Raised with the skin id when the player selects a ball skin.
     Ostrel::CallbackList<int32_t> OnBallSkinButtonSelected;
+    Ostrel::CallbackList<int32_t>& BallSkinSelected() override { return OnBallSkinButtonSelected; }
 
 private:
     std::vector<std::shared_ptr<PiecesData>> _piecesData;

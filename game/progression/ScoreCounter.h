@@ -2,21 +2,22 @@
 // player-level bar one step, up to the threshold of the current level; the level-up itself is asked for.
 #pragma once
 
-#include "game/board/PieceValue.h"
+#include "game/base/PieceValue.h"
+#include "game/board/merge/MergeListeners.h"
 #include "game/data/ProgressionDefinitionData.h"
 #include "game/progression/CounterUis.h"
-#include "game/progression/PlayerProgressionData.h"
+#include "game/data/PlayerProgressionData.h"
 
 namespace Tierfall {
 
-class ScoreCounter {
+class ScoreCounter : public IMergeScore {
 public:
     // The widgets may be null (headless runs); the progression data must outlive the counter.
     ScoreCounter(const ProgressionDefinitionData& progressionDef, PlayerProgressionData& playerProgressionData,
                  IProgressionCounterUi* progressionCounterUi, IScoreCounterUi* scoreCounterUi);
 
     // One merge that produced pieceValue: scores its global tier.
-    void CountMerge(const PieceValue& pieceValue);
+    void CountMerge(const PieceValue& pieceValue) override;
     // Sets the level and recomputes the bar's fill from the merges counted.
     void UdpateProgressInLevel(int level);
     bool HasToLevelUp() const;

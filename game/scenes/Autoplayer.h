@@ -12,7 +12,7 @@
 
 #include "engine/core/ObjRef.h"
 #include "game/flow/FlowScreens.h"
-#include "game/frame/Events.h"
+#include "game/base/Events.h"
 #include "game/board/Piece.h"
 #include "game/flow/IncrementalGameplay.h"
 

@@ -14,7 +14,7 @@
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/FollowOffset.h"
 #include "engine/vcam/VirtualCamera.h"
-#include "game/board/Layers.h"
+#include "game/base/Layers.h"
 #include "game/board/PiecesDataBuilder.h"
 #include "game/board/PiecesManager.h"
 #include "game/board/behaviors/PieceBehaviorsSetup.h"
@@ -48,7 +48,7 @@
 #include "game/screens/ScreensConfig.h"
 #include "game/shooter/CheeringSystem.h"
 #include "game/shooter/GameplayInput.h"
-#include "game/ui/Hud.h"
+#include "game/hud/Hud.h"
 #include "game/ui/UiSystem.h"
 
 namespace Tierfall {

@@ -1,7 +1,7 @@
 #include "game/screens/LevelUpRVUi.h"
 
 #include "engine/core/Transform.h"
-#include "game/board/Layers.h"
+#include "game/base/Layers.h"
 #include "game/board/Piece.h"
 
 namespace Tierfall {

@@ -11,7 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/hud/UiWidgets.h"
+#include "game/ui/UiWidgets.h"
 #include "game/screens/FailureScreen.h"
 #include "game/screens/LevelUpRVUi.h"
 #include "game/screens/LevelUpUi.h"

@@ -2,7 +2,7 @@
 // called, in the order added.
 #pragma once
 
-#include "game/frame/CallbackList.h"
+#include "game/base/CallbackList.h"
 
 namespace Tierfall {
 

@@ -12,8 +12,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/LineRenderer.h"
-#include "game/board/Layers.h"
-#include "game/board/Tags.h"
+#include "game/base/Layers.h"
+#include "game/base/Tags.h"
 
 namespace Tierfall {
 

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjRef.h"
 #include "game/board/ILevel.h"
+#include "game/board/merge/MergeListeners.h"
 #include "game/feedback/ParticlesManager.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ public:
     virtual bool IsInGameplayState() const = 0;
 };
 
-class CheeringSystem : public engine::Component {
+class CheeringSystem : public engine::Component, public IChainReactionListener {
 public:
     // Scene wiring.
     void SetComboCounterUi(IComboCounterUi* comboCounterUi) { _comboCounterUi = comboCounterUi; }
@@ -43,9 +44,9 @@ public:
     void Update() override;
 
     // One step of a chain; nothing to show yet.
-    void SetChainReaction(int chainReactionStep);
+    void SetChainReaction(int chainReactionStep) override;
     // The chain ended with maxStep as its largest step. Always false.
-    bool SetChainReactionFinished(int maxStep);
+    bool SetChainReactionFinished(int maxStep) override;
 
     ParticlesManager* GetParticlesManager() const { return _particlesManager.Get(); }
 

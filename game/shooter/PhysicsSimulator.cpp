@@ -12,7 +12,7 @@
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/board/Layers.h"
+#include "game/base/Layers.h"
 #include "game/shooter/PhysicsSimulatorObject.h"
 #include "game/shooter/PhysicsSimulatorTrajectoryObject.h"
 

@@ -11,7 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjRef.h"
 #include "engine/core/Routine.h"
-#include "game/board/PieceValue.h"
+#include "game/base/PieceValue.h"
 #include "game/shooter/ShooterData.h"
 
 namespace Tierfall {

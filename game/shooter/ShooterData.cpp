@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "game/progression/LevelData.h"
+#include "game/data/LevelData.h"
 
 namespace Tierfall {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/board/PieceValue.h"
+#include "game/base/PieceValue.h"
 
 namespace Tierfall {
 

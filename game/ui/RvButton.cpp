@@ -1,7 +1,7 @@
 #include "game/ui/RvButton.h"
 
 #include "engine/core/Log.h"
-#include "game/meta/Currency.h"
+#include "game/base/Currency.h"
 #include "game/platform/ads/PlatformManager.h"
 #include "game/ui/UiSystem.h"
 

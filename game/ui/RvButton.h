@@ -5,7 +5,7 @@
 
 #include "engine/core/ObjRef.h"
 #include "engine/core/Transform.h"
-#include "game/frame/CallbackList.h"
+#include "game/base/CallbackList.h"
 #include "game/ui/UiButton.h"
 
 namespace UiPackage {

@@ -10,7 +10,7 @@
 #include "engine/core/ObjRef.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/frame/CallbackList.h"
+#include "game/base/CallbackList.h"
 #include "game/ui/UiGrayEffect.h"
 
 namespace UiPackage {

@@ -5,9 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
-#include "game/board/Layers.h"
+#include "game/base/Layers.h"
+#include "game/frame/MessengerSystem.h"
+#include "game/frame/ServiceLocator.h"
 #include "game/presentation/VirtualCameraController.h"
-#include "game/ui/Hud.h"
 
 namespace UiPackage {
 
@@ -18,7 +19,11 @@ std::string TypeLabel(std::type_index type) { return type.name(); }
 }  // namespace
 
 void UiSystem::Awake() {
-    _hud = EntryScreen(typeid(Tierfall::Hud));
+    _hud = HudEntryScreen();
+    if (_hud) {
+        _messengerSystem = Ostrel::ServiceLocator::GetSystem<Ostrel::MessengerSystem>();
+        if (Ostrel::MessengerSystem* bus = _messengerSystem.Get()) bus->AddListener<&UiSystem::OnPieceCoinsPaid>(this);
+    }
 
     engine::Transform* canvasTransform = _mainCanvas ? &_mainCanvas->GetTransform() : nullptr;
     if (!canvasTransform) {
@@ -44,6 +49,14 @@ void UiSystem::Awake() {
     }
 }
 
+void UiSystem::OnDestroy() {
+    if (Ostrel::MessengerSystem* bus = _messengerSystem.Get()) bus->RemoveListener<&UiSystem::OnPieceCoinsPaid>(this);
+}
+
+void UiSystem::OnPieceCoinsPaid(const Ostrel::PieceCoinsPaid& paid) {
+    ShowFlyingsParticle3Dto2D(paid.WorldPosition, paid.Coins, nullptr, true);
+}
+
 void UiSystem::Update() {
     // Screens off the stack too, so that a hide started before leaving the stack completes.
     for (size_t i = 0; i < _uiScreens.size(); ++i)
@@ -55,7 +68,13 @@ UiScreen* UiSystem::StackedScreen(int index) const {
     return _uiScreensEntries[static_cast<size_t>(_uiScreensEntriesStack[static_cast<size_t>(index)])].UisScreen();
 }
 
-Tierfall::Hud* UiSystem::GetHud() const { return static_cast<Tierfall::Hud*>(_hud.Get()); }
+UiHud* UiSystem::GetHud() const { return static_cast<UiHud*>(_hud.Get()); }
+
+UiHud* UiSystem::HudEntryScreen() const {
+    for (const UiScreenEntry& entry : _uiScreensEntries)
+        if (auto* hud = dynamic_cast<UiHud*>(entry.UisScreen())) return hud;
+    return nullptr;
+}
 
 int UiSystem::EntryIndexOf(std::type_index type) const {
     for (size_t i = 0; i < _uiScreensEntries.size(); ++i)
@@ -194,7 +213,7 @@ std::shared_ptr<engine::Sprite> UiSystem::GetIconSprite(Tierfall::CurrencyType r
 }
 
 engine::Camera* UiSystem::GameCamera() const {
-    Tierfall::Hud* hud = GetHud();
+    UiHud* hud = GetHud();
     Tierfall::VirtualCameraController* controller = hud ? hud->CameraController() : nullptr;
     return controller ? controller->Camera() : nullptr;
 }
@@ -221,7 +240,7 @@ void UiSystem::Add3DObjectToUi(engine::GameObject* object, const glm::vec3& view
 void UiSystem::Add3DObjectToUi(engine::GameObject* object) {
     UiSystem* self = Live();
     engine::Camera* gameCamera = self ? self->GameCamera() : nullptr;
-    Tierfall::Hud* hud = self ? self->GetHud() : nullptr;
+    UiHud* hud = self ? self->GetHud() : nullptr;
     if (!object || !gameCamera || !hud) {
         engine::Debug::LogError("UiSystem.Add3DObjectToUi: needs an object and the game camera of the display");
         return;
@@ -245,7 +264,7 @@ glm::vec3 UiSystem::GameToUiPoint(const glm::vec3& worldPosition) const {
 
 void UiSystem::FlyToHud(const glm::vec3& position2d, engine::Transform* destination,
                         const Tierfall::Currency& currency, std::function<void()> cbFinished) {
-    Tierfall::Hud* hud = GetHud();
+    UiHud* hud = GetHud();
     if (!hud) {
         engine::Debug::LogError("UiSystem: no heads-up display for a reward of " + std::to_string(currency.Value));
         return;

@@ -15,16 +15,18 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "game/base/Events.h"
 #include "game/frame/SingletonComponent.h"
-#include "game/meta/Currency.h"
+#include "game/base/Currency.h"
+#include "game/ui/UiHud.h"
 #include "game/ui/UiScreenEntry.h"
 
 namespace engine {
 class GameObject;
 class Transform;
 }  // namespace engine
-namespace Tierfall {
-class Hud;
+namespace Ostrel {
+class MessengerSystem;
 }
 
 namespace UiPackage {
@@ -93,13 +95,14 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
     int StackCount() const { return static_cast<int>(_uiScreensEntriesStack.size()); }
     UiScreen* StackedScreen(int index) const;
     UiScreenBackground* CurrentScreenBackground() const { return _currentScreenBackground.Get(); }
     engine::GameObject* DeactivatedScreensParent() const { return _deactivatedScreensParent.Get(); }
     const std::vector<engine::ObjRef<UiScreen>>& UiScreens() const { return _uiScreens; }
-    Tierfall::Hud* GetHud() const;
+    UiHud* GetHud() const;
 
 private:
     // Null once the system is gone at shutdown, instead of a new empty one.
@@ -107,6 +110,7 @@ private:
     int EntryIndexOf(std::type_index type) const;
     int StackIndexOf(std::type_index type) const;
     UiScreen* EntryScreen(std::type_index type) const;
+    UiHud* HudEntryScreen() const;
     UiScreen* StackEntry(std::type_index type);
     UiScreen* InsertEntry(std::type_index type, int index);
     void RemoveEntry(std::type_index type);
@@ -118,6 +122,7 @@ private:
     glm::vec3 GameToUiPoint(const glm::vec3& worldPosition) const;
     void FlyToHud(const glm::vec3& position2d, engine::Transform* destination, const Tierfall::Currency& currency,
                   std::function<void()> cbFinished);
+    void OnPieceCoinsPaid(const Ostrel::PieceCoinsPaid& paid);
 
     engine::ObjRef<engine::GameObject> _deactivatedScreensParent;
     std::vector<engine::ObjRef<UiScreen>> _uiScreens;
@@ -125,6 +130,7 @@ private:
     std::vector<int> _uiScreensEntriesStack;
     engine::ObjRef<UiScreenBackground> _currentScreenBackground;
     engine::ObjRef<UiScreen> _hud;
+    engine::ObjRef<Ostrel::MessengerSystem> _messengerSystem;  // listened to while there is a display
 };
 
 }  // namespace UiPackage

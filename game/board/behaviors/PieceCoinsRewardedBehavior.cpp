@@ -8,9 +8,9 @@
 #include "game/board/render/PieceRenderer.h"
 #include "game/data/PlayerData.h"
 #include "game/data/RewardedCoinsData.h"
+#include "game/frame/MessengerSystem.h"
 #include "game/frame/PlayerDataSystem.h"
 #include "game/frame/ServiceLocator.h"
-#include "game/ui/UiSystem.h"
 
 namespace Tierfall {
 
@@ -33,11 +33,10 @@ void PieceCoinsRewardedBehavior::PayCoins() {
     _paid = true;
     if (_rewardedCoinsAmount <= 0) return;
     const Currency coins(CurrencyType::Coins, _rewardedCoinsAmount);
-    // The heads-up display credits the wallet when the first coin reaches its counter. It is looked for, not
-    // asked for: asking would create an empty screen system in headless play.
-    const auto* ui = engine::World::Current().FindObjectOfType<UiPackage::UiSystem>();
-    if (ui && ui->GetHud()) {
-        UiPackage::UiSystem::ShowFlyingsParticle3Dto2D(GetTransform().Position(), coins, nullptr, true);
+    // The heads-up display credits the wallet when the first coin reaches its counter.
+    auto* bus = Ostrel::ServiceLocator::GetSystem<Ostrel::MessengerSystem>();
+    if (bus && bus->ListenerCount<Ostrel::PieceCoinsPaid>() > 0) {
+        bus->Send(Ostrel::PieceCoinsPaid(coins, GetTransform().Position()));
         return;
     }
     // Without a heads-up display (headless play) the coins go straight to the wallet.

@@ -10,7 +10,7 @@
 #include "engine/physics/LayerTable.h"
 #include "engine/physics/Physics.h"
 #include "engine/vcam/ImpulseSource.h"
-#include "game/board/Layers.h"
+#include "game/base/Layers.h"
 #include "game/board/Piece.h"
 #include "game/board/PieceBehaviors.h"
 #include "game/board/PieceLogic.h"

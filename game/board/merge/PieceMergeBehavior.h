@@ -12,7 +12,7 @@
 #include "engine/core/ObjRef.h"
 #include "engine/core/Routine.h"
 #include "game/board/PieceBehavior.h"
-#include "game/board/PieceValue.h"
+#include "game/base/PieceValue.h"
 #include "game/board/render/AnimatorWrapper.h"
 #include "game/data/ChainReactionData.h"
 

@@ -20,9 +20,6 @@
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/HapticManager.h"
 #include "game/frame/ServiceLocator.h"
-#include "game/progression/ScoreCounter.h"
-#include "game/board/ILevel.h"  // CheeringSystem.h needs it complete
-#include "game/shooter/CheeringSystem.h"
 
 namespace Tierfall {
 
@@ -68,11 +65,11 @@ void PiecesMergeSystem::Awake() {
     PieceAnimations::SetSharedTimes(times);
 }
 
-void PiecesMergeSystem::Init(PiecesManager* piecesManager, ScoreCounter* scoreCounter, CheeringSystem* cheeringSystem,
-                             StartedCallback onChainReactionStarted, FinishedCallback onChainReactionFinished) {
+void PiecesMergeSystem::Init(PiecesManager* piecesManager, IMergeScore* scoreCounter,
+                             IChainReactionListener* cheeringSystem, StartedCallback onChainReactionStarted, FinishedCallback onChainReactionFinished) {
     _piecesManager = piecesManager;
     _scoreCounter = scoreCounter;
-    _cheeringSystem = cheeringSystem;
+    _cheeringSystem = dynamic_cast<engine::Component*>(cheeringSystem);
     _onChainReactionStarted = std::move(onChainReactionStarted);
     _onChainReactionFinished = std::move(onChainReactionFinished);
 }
@@ -232,7 +229,7 @@ engine::Routine PiecesMergeSystem::MergeRoutine(MergeSide first, MergeSide secon
 
     const glm::vec3 spinAxis(-direction.y, direction.x, direction.z);
     if (PieceMergeBehavior* behavior = MergeBehaviorOf(*piece)) behavior->PerformAfterMerge(spinAxis, targetScale, chainData);
-    if (CheeringSystem* cheering = _cheeringSystem.Get()) cheering->SetChainReaction(step);
+    if (IChainReactionListener* cheering = Cheering()) cheering->SetChainReaction(step);
     AddRewardedCoinsBehavior(*piece);
 }
 
@@ -249,12 +246,16 @@ void PiecesMergeSystem::AddRewardedCoinsBehavior(Piece& piece) {
     behavior->SetCoins(coins.rewardedCoinsAmount);
 }
 
+IChainReactionListener* PiecesMergeSystem::Cheering() const {
+    return dynamic_cast<IChainReactionListener*>(_cheeringSystem.Get());
+}
+
 void PiecesMergeSystem::OnChainReactionStarted() {
     if (_onChainReactionStarted) _onChainReactionStarted();
 }
 
 void PiecesMergeSystem::OnChainReactionFinished(int maxStep) {
-    if (CheeringSystem* cheering = _cheeringSystem.Get()) cheering->SetChainReactionFinished(maxStep);
+    if (IChainReactionListener* cheering = Cheering()) cheering->SetChainReactionFinished(maxStep);
     if (_onChainReactionFinished) _onChainReactionFinished(maxStep);
 }
 

@@ -13,17 +13,16 @@
 #include "engine/core/ObjRef.h"
 #include "engine/core/Routine.h"
 #include "game/board/PieceLogic.h"
-#include "game/board/PieceValue.h"
+#include "game/base/PieceValue.h"
+#include "game/board/merge/MergeListeners.h"
 #include "game/board/merge/PieceChainReactions.h"
 
 namespace Tierfall {
 
 class HapticManager;
-class CheeringSystem;
 class Piece;
 class PieceMergeBehavior;
 class PiecesManager;
-class ScoreCounter;
 
 class PiecesMergeSystem : public engine::Component {
 public:
@@ -35,8 +34,9 @@ public:
 
     /// Takes the haptic manager and builds the chain counter; the merge state lengths follow the configuration.
     void Awake() override;
-    /// Called once by the gameplay driver, which owns the score counter; it must outlive this component.
-    void Init(PiecesManager* piecesManager, ScoreCounter* scoreCounter, CheeringSystem* cheeringSystem,
+    /// Called once by the gameplay driver, which owns the score counter; it must outlive this component. The
+    /// chain listener is a component (the cheering system), held by a checked handle.
+    void Init(PiecesManager* piecesManager, IMergeScore* scoreCounter, IChainReactionListener* cheeringSystem,
               StartedCallback onChainReactionStarted, FinishedCallback onChainReactionFinished);
 
     void Update() override;
@@ -69,8 +69,9 @@ private:
     static bool LeftTheMerge(const MergeSide& side);
 
     engine::ObjRef<PiecesManager> _piecesManager;
-    ScoreCounter* _scoreCounter = nullptr;
-    engine::ObjRef<CheeringSystem> _cheeringSystem;
+    IMergeScore* _scoreCounter = nullptr;
+    engine::ObjRef<engine::Component> _cheeringSystem;  // implements IChainReactionListener
+    IChainReactionListener* Cheering() const;
     engine::ObjRef<HapticManager> _hapticManager;
     std::unique_ptr<PieceChainReactions> _chainReactions;
     StartedCallback _onChainReactionStarted;

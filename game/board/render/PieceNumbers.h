@@ -8,7 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
-#include "game/board/PieceValue.h"
+#include "game/base/PieceValue.h"
 
 namespace engine {
 class Font;

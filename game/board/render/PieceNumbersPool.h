@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "game/board/PieceValue.h"
+#include "game/base/PieceValue.h"
 #include "game/board/render/NumberTextureGenerator.h"
 #include "game/data/NumbersPieceData.h"
 

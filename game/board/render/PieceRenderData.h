@@ -6,7 +6,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "game/board/PieceValue.h"
+#include "game/base/PieceValue.h"
 
 namespace engine {
 class Material;

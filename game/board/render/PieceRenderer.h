@@ -15,7 +15,7 @@
 #include "engine/core/ObjRef.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/board/PieceValue.h"
+#include "game/base/PieceValue.h"
 #include "game/board/render/AnimatorWrapper.h"
 #include "game/board/render/PieceNumbers.h"
 #include "game/feedback/ParticlesManager.h"

@@ -8,7 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/board/Tags.h"
+#include "game/base/Tags.h"
 #include "game/board/render/AnimatorWrapper.h"
 #include "game/board/render/PieceAnimations.h"
 #include "game/board/render/PieceNumbers.h"

@@ -1,7 +1,7 @@
 #include "game/board/DeathZone.h"
 
 #include "PiecesFixture.h"
-#include "game/board/Tags.h"
+#include "game/base/Tags.h"
 #include "game/board/TriggerCollidersActions.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "game/board/IBoosterPiece.h"
 #include "game/board/PieceBehaviors.h"
-#include "game/board/Tags.h"
+#include "game/base/Tags.h"
 #include "game/board/render/AnimatorWrapper.h"
 #include "game/board/render/PieceRenderer.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/board/ILevel.h"
-#include "game/board/Layers.h"
+#include "game/base/Layers.h"
 #include "game/board/Piece.h"
 #include "game/board/PiecePhysics.h"
 #include "game/board/PiecesData.h"
@@ -17,7 +17,7 @@
 #include "game/board/render/PieceSkin.h"
 #include "game/frame/PoolSystem.h"
 #include "game/frame/ServiceLocator.h"
-#include "game/meta/ShopSkinsData.h"
+#include "game/data/ShopSkinsData.h"
 #include "game/meta/ShopSystem.h"
 #include "support/PhysicsFixture.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/board/render/ParticleColorFx.h"
+#include "game/feedback/ParticleColorFx.h"
 #include "game/feedback/ParticleTemplates.h"
 #include "game/frame/PoolSystem.h"
 #include "game/frame/ServiceLocator.h"

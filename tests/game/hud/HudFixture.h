@@ -16,7 +16,7 @@
 #include "game/frame/ServiceLocator.h"
 #include "game/hud/HudBuilder.h"
 #include "game/hud/HudConfig.h"
-#include "game/ui/Hud.h"
+#include "game/hud/Hud.h"
 #include "support/TempFolder.h"
 
 namespace testing_support {

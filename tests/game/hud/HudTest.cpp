@@ -1,4 +1,4 @@
-#include "game/ui/Hud.h"
+#include "game/hud/Hud.h"
 
 #include <gtest/gtest.h>
 

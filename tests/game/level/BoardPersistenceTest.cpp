@@ -10,6 +10,7 @@ namespace {
 
 using Tierfall::BoardData;
 using Tierfall::BoardPieceData;
+using Tierfall::BoardSnapshot;
 using Tierfall::Level;
 using Tierfall::LevelData;
 using Tierfall::Piece;
@@ -80,6 +81,7 @@ TEST_F(BoardPersistenceTest, SnapshotKeepsOnlyTheBallsInsideTheBoard) {
     Level* second = s.Generate(2, LevelData(1, 4), false);
     Frames(1);
     BoardData& board = s.playerData->BoardData();
+    BoardSnapshot snapshot;
     const float size = first->LevelSize();
     const float shooterY = first->ShooterPosY();
 
@@ -100,9 +102,10 @@ TEST_F(BoardPersistenceTest, SnapshotKeepsOnlyTheBallsInsideTheBoard) {
     };
     for (const Case& c : cases) {
         Piece* ball = s.Ball(2, c.level->GetLevelPos() + glm::vec3(0.0f, c.y, 0.0f));
-        board.SetPieces({ball}, c.level->GetLevelPos(), {0.0f, c.level->ShooterPosY(), 0.0f}, c.level->LevelSize());
+        snapshot.Take(board, {ball}, c.level->GetLevelPos(), {0.0f, c.level->ShooterPosY(), 0.0f},
+                      c.level->LevelSize());
         EXPECT_EQ(board.BoardPiecesData().size(), c.saved ? 1u : 0u) << c.what;
-        EXPECT_EQ(board.PiecesOutSideMap().size(), c.saved ? 0u : 1u) << c.what;
+        EXPECT_EQ(snapshot.PiecesOutSideMap().size(), c.saved ? 0u : 1u) << c.what;
         if (c.saved) {
             EXPECT_NEAR(board.BoardPiecesData()[0].Position.y, c.y, 1e-4f) << c.what;
             EXPECT_EQ(ball->BoardId(), c.level == first ? 0 : 1) << c.what;
@@ -118,7 +121,8 @@ TEST_F(BoardPersistenceTest, RestIsJudgedFromTheSnapshotAndTheBallsOutside) {
     Frames(1);
     BoardData& board = s.playerData->BoardData();
     auto snapshot = [&](std::vector<engine::ObjRef<Piece>> balls) {
-        board.SetPieces(balls, first->GetLevelPos(), {0.0f, first->ShooterPosY(), 0.0f}, first->LevelSize());
+        s.persistence->Snapshot().Take(board, balls, first->GetLevelPos(), {0.0f, first->ShooterPosY(), 0.0f},
+                                       first->LevelSize());
     };
     snapshot({});
     EXPECT_FALSE(s.persistence->BoardIsNotSleeping()) << "nothing anywhere: asleep";

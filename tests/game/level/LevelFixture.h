@@ -8,7 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/LayerTable.h"
-#include "game/board/Layers.h"
+#include "game/base/Layers.h"
 #include "game/board/Piece.h"
 #include "game/board/PiecesData.h"
 #include "game/board/PiecesDataBuilder.h"
@@ -27,7 +27,7 @@
 #include "game/level/BoardTemplateConfig.h"
 #include "game/level/Level.h"
 #include "game/level/LevelsManager.h"
-#include "game/meta/ShopSkinsData.h"
+#include "game/data/ShopSkinsData.h"
 #include "game/meta/ShopSystem.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"

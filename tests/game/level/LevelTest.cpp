@@ -162,7 +162,7 @@ TEST_F(LevelTest, WonBoardSendsTheWinnerToTheSlotAndTheRestDownToTheNextBoard) {
     // The 2s are gone, the 8 and the 4 lie in the second board.
     EXPECT_EQ(Tiers(*s.manager), (std::vector<int>{2, 3}));
     const float bottom = second->GetLevelPos().y;
-    const float top = second->ShooterPosY() + Tierfall::BoardData::kBoardOffset;
+    const float top = second->ShooterPosY() + Tierfall::BoardSnapshot::kBoardOffset;
     for (Piece* piece : {eight, four}) {
         const float y = piece->GetTransform().Position().y;
         EXPECT_GT(y, bottom);

@@ -2,7 +2,7 @@
 
 #include "engine/io/Json.h"
 #include "game/data/ShooterPieceData.h"
-#include "game/progression/LevelData.h"
+#include "game/data/LevelData.h"
 #include <gtest/gtest.h>
 
 namespace {

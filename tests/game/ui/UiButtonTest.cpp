@@ -11,7 +11,7 @@
 #include "game/frame/PlayerDataSystem.h"
 #include "game/frame/ServiceLocator.h"
 #include "game/platform/ads/PlatformManager.h"
-#include "game/ui/Hud.h"
+#include "game/hud/Hud.h"
 #include "game/ui/RvButton.h"
 #include "game/ui/ScreenFixture.h"
 #include "support/TempFolder.h"

@@ -7,7 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
-#include "game/ui/Hud.h"
+#include "game/hud/Hud.h"
 #include "game/ui/UITransitionAnimation.h"
 #include "game/ui/UiTransitionFade.h"
 #include "game/ui/ScreenFixture.h"

@@ -7,7 +7,7 @@
 
 #include "../PiecesFixture.h"
 #include "engine/core/GameObject.h"
-#include "game/board/Tags.h"
+#include "game/base/Tags.h"
 #include "game/board/behaviors/PieceBehaviorsSetup.h"
 #include "game/board/merge/PieceMergeBehavior.h"
 #include "game/board/merge/PiecesMergeSystem.h"

@@ -30,7 +30,7 @@ TEST(MergePieceData, UnknownEnumValuesFallBackWithALogLine) {
     ASSERT_TRUE(engine::FromJson(R"({"mergeType":7,"_chainReactionsData":[{"mergeFxStep":12}]})", data, "test"));
     EXPECT_EQ(data.mergeType, MergePieceData::MergeType::HEIGHT);
     ASSERT_EQ(data._chainReactionsData.size(), 1u);
-    EXPECT_EQ(data._chainReactionsData[0].mergeFxStep, Tierfall::ParticlesManager::EMergeType::MERGE_1);
+    EXPECT_EQ(data._chainReactionsData[0].mergeFxStep, Tierfall::EMergeType::MERGE_1);
     EXPECT_TRUE(log.Contains("unknown mergeType 7"));
     EXPECT_TRUE(log.Contains("unknown mergeFxStep 12"));
 

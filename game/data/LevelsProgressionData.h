@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/data/ScriptableSerializableData.h"
-#include "game/progression/LevelProgressionData.h"
+#include "game/data/LevelProgressionData.h"
 
 namespace Tierfall {
 

@@ -1,4 +1,4 @@
-#include "game/platform/TimeUtils.h"
+#include "game/base/TimeUtils.h"
 
 #include "engine/core/Log.h"
 

@@ -1,4 +1,4 @@
-#include "game/data/BoardData.h"
+#include "game/board/BoardSnapshot.h"
 
 #include <cmath>
 #include <typeinfo>
@@ -31,8 +31,8 @@ int32_t BoardIndex(float levelPosY, float levelSize) {
 
 }  // namespace
 
-void BoardData::SetPieces(const std::vector<engine::ObjRef<Piece>>& pieces, const glm::vec3& levelPos,
-                          const glm::vec3& shooterPos, float levelSize) {
+void BoardSnapshot::Take(BoardData& data, const std::vector<engine::ObjRef<Piece>>& pieces, const glm::vec3& levelPos,
+                         const glm::vec3& shooterPos, float levelSize) {
     _temporalData.clear();
     _piecesOutSideMap.clear();
     const float shooterHeight = shooterPos.y - levelPos.y;
@@ -56,9 +56,7 @@ void BoardData::SetPieces(const std::vector<engine::ObjRef<Piece>>& pieces, cons
                                    static_cast<int32_t>(piece->CurrentState()), PersistentBehaviorNames(*piece),
                                    relative, piece->GetTransform().Rotation());
     }
-    // The scratch list becomes the snapshot; the old snapshot's storage is reused for the next one.
-    _boardPiecesData.swap(_temporalData);
-    SetDirty();
+    data.SwapSnapshot(_temporalData);
 }
 
 }  // namespace Tierfall

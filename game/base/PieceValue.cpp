@@ -1,4 +1,4 @@
-#include "game/board/PieceValue.h"
+#include "game/base/PieceValue.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
-#include "game/progression/LevelData.h"
+#include "game/data/LevelData.h"
 
-#include "game/board/PieceValue.h"
+#include "game/base/PieceValue.h"
 
 namespace Tierfall {
 

@@ -1,4 +1,4 @@
-#include "game/board/Layers.h"
+#include "game/base/Layers.h"
 
 #include "engine/physics/LayerTable.h"
 

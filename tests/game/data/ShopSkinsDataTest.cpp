@@ -1,4 +1,4 @@
-#include "game/meta/ShopSkinsData.h"
+#include "game/data/ShopSkinsData.h"
 
 #include <gtest/gtest.h>
 

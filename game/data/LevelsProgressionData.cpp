@@ -1,4 +1,4 @@
-#include "game/progression/LevelsProgressionData.h"
+#include "game/data/LevelsProgressionData.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,8 +7,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "game/board/PieceValue.h"
-#include "game/meta/Currency.h"
+#include "game/base/PieceValue.h"
+#include "game/base/Currency.h"
 
 namespace Ostrel {
 
@@ -117,5 +117,17 @@ struct TrackBuyItemEvent : IGameEvent {
 };
 
 struct TrackNoAdsEvent : IGameEvent {};
+
+// A ball paid the coins it carried, at this world point. The screen system, while it has a heads-up display,
+// flies them to the coin counter, which credits the wallet on arrival; with nobody listening (headless play)
+// the ball pays the wallet itself.
+struct PieceCoinsPaid : IGameEvent {
+    Tierfall::Currency Coins;
+    glm::vec3 WorldPosition{0.0f};
+
+    PieceCoinsPaid() = default;
+    PieceCoinsPaid(const Tierfall::Currency& coins, const glm::vec3& worldPosition)
+        : Coins(coins), WorldPosition(worldPosition) {}
+};
 
 }  // namespace Ostrel

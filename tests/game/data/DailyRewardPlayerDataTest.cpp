@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/io/Json.h"
-#include "game/meta/DailyRewardPlayerData.h"
+#include "game/data/DailyRewardPlayerData.h"
 
 namespace Tierfall {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/progression/LevelData.h"
+#include "game/data/LevelData.h"
 
 namespace Tierfall {
 

@@ -1,4 +1,4 @@
-#include "game/meta/CurrenciesData.h"
+#include "game/data/CurrenciesData.h"
 
 #include <limits>
 

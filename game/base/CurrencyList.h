@@ -6,7 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjRef.h"
-#include "game/meta/Currency.h"
+#include "game/base/Currency.h"
 
 namespace Tierfall {
 

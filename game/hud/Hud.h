@@ -12,9 +12,9 @@
 #include "game/hud/ParticlesFlying.h"
 #include "game/hud/ProgressionCounterUi.h"
 #include "game/hud/ScoreCounterUi.h"
-#include "game/meta/Currency.h"
+#include "game/base/Currency.h"
 #include "game/presentation/VirtualCameraController.h"
-#include "game/ui/UiScreen.h"
+#include "game/ui/UiHud.h"
 
 namespace engine {
 class GameObject;
@@ -28,7 +28,7 @@ namespace Tierfall {
 
 class PlayerData;
 
-class Hud : public UiPackage::UiScreen {
+class Hud : public UiPackage::UiHud {
 public:
     // Set in the scene (before creation). Widgets of features the game does not have yet stay empty.
     engine::ObjRef<ProgressionCounterUi> _progressionCounterUi;
@@ -43,7 +43,7 @@ public:
     ParticlesFlying _particlesFlying;
 
     void InitCamera(VirtualCameraController* cameraController);
-    VirtualCameraController* CameraController() const { return _cameraController.Get(); }
+    VirtualCameraController* CameraController() const override { return _cameraController.Get(); }
     ProgressionCounterUi* GetProgressionCounterUi() const { return _progressionCounterUi.Get(); }
     ScoreCounterUi* GetScoreCounterUi() const { return _scoreCounterUi.Get(); }
     CoinsUi* GetCoinsUi() const { return _coinsUi.Get(); }
@@ -54,12 +54,8 @@ public:
                      std::function<void()> onLevelUp, std::function<void()> onNoAds,
                      std::function<void()> onSpinningWheel);
 
-    // The reward effect from a point of the interface to `destination` (none: the currency's counter). The
-    // point is a world point of the interface camera, or screen pixels when there is none. Nothing happens
-    // for an amount of 0 or less. With addCoins the amount goes to the wallet at the first arrival, then
-    // cbFinished runs.
-    virtual void Show3DParticle(const glm::vec3& position2d, const Currency& currencyData,
-                                engine::Transform* destination, std::function<void()> cbFinished, bool addCoins);
+    void Show3DParticle(const glm::vec3& position2d, const Currency& currencyData, engine::Transform* destination,
+                        std::function<void()> cbFinished, bool addCoins) override;
     engine::Transform* GetHUDDestionation(CurrencyType type) const;
     static float GetHUDParticlesScale(CurrencyType type);
 

@@ -1,4 +1,4 @@
-#include "game/board/PieceValue.h"
+#include "game/base/PieceValue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/board/render/ParticleColorFx.h"
+#include "game/feedback/ParticleColorFx.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"

@@ -1,4 +1,4 @@
-#include "game/ui/Hud.h"
+#include "game/hud/Hud.h"
 
 #include <algorithm>
 #include <memory>
@@ -14,7 +14,7 @@
 #include "game/hud/CoinsUi.h"
 #include "game/hud/ProgressionCounterUi.h"
 #include "game/hud/ResourceUi.h"
-#include "game/hud/UiWidgets.h"
+#include "game/ui/UiWidgets.h"
 #include "game/presentation/VirtualCameraController.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/UiSystem.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/ObjRef.h"
 #include "game/data/PersistenceData.h"
-#include "game/meta/Currency.h"
+#include "game/base/Currency.h"
 
 namespace Ostrel {
 class MessengerSystem;

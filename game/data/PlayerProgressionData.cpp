@@ -1,4 +1,4 @@
-#include "game/progression/PlayerProgressionData.h"
+#include "game/data/PlayerProgressionData.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "game/hud/UiWidgets.h"
+#include "game/ui/UiWidgets.h"
 
 #include <algorithm>
 
