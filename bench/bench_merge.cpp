@@ -14,10 +14,10 @@
 
 #include <glm/glm.hpp>
 
+#include "game/base/PieceValue.h"
 #include "game/board/Piece.h"
 #include "game/board/PieceBehaviors.h"
 #include "game/board/PiecePhysics.h"
-#include "game/base/PieceValue.h"
 #include "game/board/merge/PieceMergeBehavior.h"
 #include "game/board/merge/PiecesMergeSystem.h"
 #include "support/GameBoard.h"

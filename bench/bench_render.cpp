@@ -24,16 +24,16 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
+#include "game/base/PieceValue.h"
 #include "game/board/Piece.h"
 #include "game/board/PiecesManager.h"
-#include "game/base/PieceValue.h"
 #include "game/flow/IncrementalGameplay.h"
 #include "game/frame/Scenes.h"
 #include "game/level/Level.h"

@@ -7,8 +7,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "game/base/PieceValue.h"
 #include "game/base/Currency.h"
+#include "game/base/PieceValue.h"
 
 namespace Ostrel {
 

@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/LineRenderer.h"
-#include "game/board/Piece.h"
 #include "game/base/Tags.h"
+#include "game/board/Piece.h"
 #include "game/board/render/PieceRenderer.h"
 
 namespace Tierfall {

@@ -11,8 +11,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjRef.h"
 #include "engine/core/Routine.h"
-#include "game/board/PieceLogic.h"
 #include "game/base/PieceValue.h"
+#include "game/board/PieceLogic.h"
 
 namespace engine {
 struct Collision;

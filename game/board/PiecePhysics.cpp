@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/board/BoardConfig.h"
 #include "game/base/Layers.h"
+#include "game/board/BoardConfig.h"
 #include "game/data/GameData.h"
 
 namespace Tierfall {

@@ -14,8 +14,8 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/data/LimitRotationPieceData.h"
 #include "game/base/CallbackList.h"
+#include "game/data/LimitRotationPieceData.h"
 
 namespace Tierfall {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/ObjRef.h"
-#include "game/board/Piece.h"
 #include "game/base/PieceValue.h"
+#include "game/board/Piece.h"
 #include "game/board/render/PieceRenderData.h"
 
 namespace engine {

@@ -8,9 +8,10 @@
 #include "engine/physics/LayerTable.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Texture.h"
+#include "game/base/Layers.h"
 #include "game/board/BoardConfig.h"
 #include "game/board/ILevel.h"
-#include "game/base/Layers.h"
+#include "game/board/IPieceSkins.h"
 #include "game/board/PiecePhysics.h"
 #include "game/board/PiecesData.h"
 #include "game/board/render/PieceNumbers.h"
@@ -18,7 +19,6 @@
 #include "game/board/render/PieceRenderer.h"
 #include "game/data/GameData.h"
 #include "game/frame/PoolSystem.h"
-#include "game/board/IPieceSkins.h"
 #include "game/frame/ServiceLocator.h"
 
 namespace Tierfall {

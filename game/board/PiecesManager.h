@@ -16,10 +16,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjRef.h"
 #include "engine/core/Routine.h"
+#include "game/base/PieceValue.h"
 #include "game/board/BoardConfig.h"
 #include "game/board/Piece.h"
 #include "game/board/PieceBehaviors.h"
-#include "game/base/PieceValue.h"
 
 namespace engine {
 class Collider;

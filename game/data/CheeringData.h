@@ -10,8 +10,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "game/data/SerializableData.h"
 #include "game/base/ParticleTypes.h"
+#include "game/data/SerializableData.h"
 
 namespace Tierfall {
 

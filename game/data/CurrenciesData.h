@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/ObjRef.h"
-#include "game/data/PersistenceData.h"
 #include "game/base/Currency.h"
+#include "game/data/PersistenceData.h"
 
 namespace Ostrel {
 class MessengerSystem;

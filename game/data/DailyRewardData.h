@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/data/SerializableData.h"
 #include "game/base/CurrencyList.h"
+#include "game/data/SerializableData.h"
 
 namespace Tierfall {
 

@@ -10,9 +10,9 @@
 #include "game/data/GameData.h"
 #include "game/data/GameDebugSettings.h"
 #include "game/data/ISerializable.h"
+#include "game/data/LevelsProgressionData.h"
 #include "game/data/ProjectData.h"
 #include "game/frame/GameSettingsSystem.h"
-#include "game/data/LevelsProgressionData.h"
 
 namespace Tierfall {
 

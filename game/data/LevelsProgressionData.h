@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/data/ScriptableSerializableData.h"
 #include "game/data/LevelProgressionData.h"
+#include "game/data/ScriptableSerializableData.h"
 
 namespace Tierfall {
 

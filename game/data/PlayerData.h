@@ -6,14 +6,14 @@
 #include <string>
 
 #include "game/data/BoardData.h"
-#include "game/data/PlayerInfoData.h"
-#include "game/data/RemoteSettingPersistentData.h"
-#include "game/data/SettingsData.h"
-#include "game/frame/PlayerDataSystem.h"
 #include "game/data/CurrenciesData.h"
 #include "game/data/DailyRewardPlayerData.h"
-#include "game/data/ShopSkinsData.h"
+#include "game/data/PlayerInfoData.h"
 #include "game/data/PlayerProgressionData.h"
+#include "game/data/RemoteSettingPersistentData.h"
+#include "game/data/SettingsData.h"
+#include "game/data/ShopSkinsData.h"
+#include "game/frame/PlayerDataSystem.h"
 
 namespace Ostrel {
 class MessengerSystem;

@@ -17,6 +17,7 @@
 #include "game/frame/PlayerDataSystem.h"
 #include "game/frame/PoolSystem.h"
 #include "game/frame/ServiceLocator.h"
+#include "game/hud/Hud.h"
 #include "game/level/BoardPersistenceManager.h"
 #include "game/level/Level.h"
 #include "game/level/LevelsManager.h"
@@ -24,7 +25,6 @@
 #include "game/progression/ScoreCounter.h"
 #include "game/shooter/GameplayInput.h"
 #include "game/shooter/Shooter.h"
-#include "game/hud/Hud.h"
 #include "game/ui/UiSystem.h"
 
 namespace Tierfall {

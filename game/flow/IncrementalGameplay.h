@@ -8,20 +8,20 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/ObjRef.h"
 #include "engine/core/Routine.h"
-#include "engine/core/GameObject.h"
 #include "game/board/PiecesManager.h"
 #include "game/board/merge/PiecesMergeSystem.h"
 #include "game/feedback/ParticlesManager.h"
 #include "game/frame/Fsm.h"
 #include "game/frame/PoolSystem.h"
+#include "game/hud/Hud.h"
 #include "game/level/BoardPersistenceManager.h"
 #include "game/level/LevelsManager.h"
 #include "game/presentation/VirtualCameraController.h"
-#include "game/shooter/GameplayInput.h"
-#include "game/hud/Hud.h"
 #include "game/shooter/CheeringSystem.h"
+#include "game/shooter/GameplayInput.h"
 
 namespace engine {
 class GameObject;

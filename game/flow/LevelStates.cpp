@@ -4,10 +4,10 @@
 #include "game/board/PiecesManager.h"
 #include "game/data/GameSettings.h"
 #include "game/data/PlayerData.h"
+#include "game/hud/Hud.h"
 #include "game/level/Level.h"
 #include "game/level/LevelsManager.h"
 #include "game/presentation/VirtualCameraController.h"
-#include "game/hud/Hud.h"
 
 namespace Tierfall {
 

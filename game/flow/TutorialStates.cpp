@@ -4,8 +4,8 @@
 #include "game/data/GameSettings.h"
 #include "game/frame/GameSettingsSystem.h"
 #include "game/frame/ServiceLocator.h"
-#include "game/level/BoardPersistenceManager.h"
 #include "game/hud/Hud.h"
+#include "game/level/BoardPersistenceManager.h"
 
 namespace Tierfall {
 

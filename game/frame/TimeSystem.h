@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "game/base/TimeUtils.h"
 #include "game/frame/System.h"
 #include "game/frame/Timer.h"
-#include "game/base/TimeUtils.h"
 
 namespace TovPackages::TimerUtils {
 

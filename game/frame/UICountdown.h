@@ -10,8 +10,8 @@
 #include "engine/ui/Text.h"
 #include "game/base/CallbackList.h"
 #include "game/base/CountdownType.h"
-#include "game/frame/Timer.h"
 #include "game/base/TimeUtils.h"
+#include "game/frame/Timer.h"
 
 namespace TovPackages::TimerUtils {
 

@@ -5,9 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ui/UiWidgets.h"
-#include "game/presentation/VirtualCameraController.h"
 #include "game/hud/Hud.h"
+#include "game/presentation/VirtualCameraController.h"
+#include "game/ui/UiWidgets.h"
 
 namespace Tierfall {
 

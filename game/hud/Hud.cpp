@@ -14,10 +14,10 @@
 #include "game/hud/CoinsUi.h"
 #include "game/hud/ProgressionCounterUi.h"
 #include "game/hud/ResourceUi.h"
-#include "game/ui/UiWidgets.h"
 #include "game/presentation/VirtualCameraController.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/UiSystem.h"
+#include "game/ui/UiWidgets.h"
 
 namespace Tierfall {
 

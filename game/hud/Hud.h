@@ -8,11 +8,11 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/ObjRef.h"
+#include "game/base/Currency.h"
 #include "game/hud/CoinsUi.h"
 #include "game/hud/ParticlesFlying.h"
 #include "game/hud/ProgressionCounterUi.h"
 #include "game/hud/ScoreCounterUi.h"
-#include "game/base/Currency.h"
 #include "game/presentation/VirtualCameraController.h"
 #include "game/ui/UiHud.h"
 

@@ -13,13 +13,13 @@
 #include "engine/ui/Text.h"
 #include "game/hud/CoinsUi.h"
 #include "game/hud/ComboCounterUi.h"
+#include "game/hud/Hud.h"
 #include "game/hud/ProgressionCounterUi.h"
 #include "game/hud/ResourceUi.h"
 #include "game/hud/ScoreCounterUi.h"
-#include "game/ui/UiWidgets.h"
-#include "game/hud/Hud.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/UiTransitionFade.h"
+#include "game/ui/UiWidgets.h"
 
 namespace Tierfall {
 

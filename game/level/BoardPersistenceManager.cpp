@@ -4,10 +4,10 @@
 #include "game/board/PieceLogic.h"
 #include "game/board/PiecesManager.h"
 #include "game/board/render/PieceRenderer.h"
-#include "game/shooter/Shooter.h"
 #include "game/data/PlayerData.h"
 #include "game/level/Level.h"
 #include "game/level/LevelsManager.h"
+#include "game/shooter/Shooter.h"
 
 namespace Tierfall {
 

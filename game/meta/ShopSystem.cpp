@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "game/board/Piece.h"
 #include "game/board/PiecesData.h"
-#include "game/frame/ServiceLocator.h"
 #include "game/data/ShopSkinsData.h"
+#include "game/frame/ServiceLocator.h"
 
 namespace Tierfall {
 

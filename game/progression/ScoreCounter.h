@@ -4,9 +4,9 @@
 
 #include "game/base/PieceValue.h"
 #include "game/board/merge/MergeListeners.h"
+#include "game/data/PlayerProgressionData.h"
 #include "game/data/ProgressionDefinitionData.h"
 #include "game/progression/CounterUis.h"
-#include "game/data/PlayerProgressionData.h"
 
 namespace Tierfall {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/core/ObjRef.h"
-#include "game/flow/FlowScreens.h"
 #include "game/base/Events.h"
 #include "game/board/Piece.h"
+#include "game/flow/FlowScreens.h"
 #include "game/flow/IncrementalGameplay.h"
 
 namespace Tierfall {

@@ -32,6 +32,7 @@
 #include "game/frame/PlayerDataSystem.h"
 #include "game/frame/ServiceLocator.h"
 #include "game/hud/ComboCounterUi.h"
+#include "game/hud/Hud.h"
 #include "game/hud/HudBuilder.h"
 #include "game/level/BoardTemplate.h"
 #include "game/level/BoardTemplateConfig.h"
@@ -44,11 +45,10 @@
 #include "game/screens/FailureScreen.h"
 #include "game/screens/LevelUpUi.h"
 #include "game/screens/ScreensBuilder.h"
-#include "game/screens/SettingsScreen.h"
 #include "game/screens/ScreensConfig.h"
+#include "game/screens/SettingsScreen.h"
 #include "game/shooter/CheeringSystem.h"
 #include "game/shooter/GameplayInput.h"
-#include "game/hud/Hud.h"
 #include "game/ui/UiSystem.h"
 
 namespace Tierfall {

@@ -11,7 +11,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/ui/UiWidgets.h"
 #include "game/screens/FailureScreen.h"
 #include "game/screens/LevelUpRVUi.h"
 #include "game/screens/LevelUpUi.h"
@@ -20,6 +19,7 @@
 #include "game/ui/RvButton.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/UiTransitionFade.h"
+#include "game/ui/UiWidgets.h"
 
 namespace Tierfall {
 

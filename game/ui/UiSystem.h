@@ -15,9 +15,9 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "game/base/Currency.h"
 #include "game/base/Events.h"
 #include "game/frame/SingletonComponent.h"
-#include "game/base/Currency.h"
 #include "game/ui/UiHud.h"
 #include "game/ui/UiScreenEntry.h"
 

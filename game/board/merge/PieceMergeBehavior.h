@@ -11,8 +11,8 @@
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/ObjRef.h"
 #include "engine/core/Routine.h"
-#include "game/board/PieceBehavior.h"
 #include "game/base/PieceValue.h"
+#include "game/board/PieceBehavior.h"
 #include "game/board/render/AnimatorWrapper.h"
 #include "game/data/ChainReactionData.h"
 

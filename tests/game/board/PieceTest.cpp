@@ -4,9 +4,9 @@
 
 #include "PiecesFixture.h"
 #include "engine/anim/Animator.h"
+#include "game/base/Tags.h"
 #include "game/board/IBoosterPiece.h"
 #include "game/board/PieceBehaviors.h"
-#include "game/base/Tags.h"
 #include "game/board/render/AnimatorWrapper.h"
 #include "game/board/render/PieceRenderer.h"
 

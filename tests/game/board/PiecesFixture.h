@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "game/board/ILevel.h"
 #include "game/base/Layers.h"
+#include "game/board/ILevel.h"
 #include "game/board/Piece.h"
 #include "game/board/PiecePhysics.h"
 #include "game/board/PiecesData.h"
 #include "game/board/PiecesDataBuilder.h"
 #include "game/board/PiecesManager.h"
 #include "game/board/render/PieceSkin.h"
+#include "game/data/ShopSkinsData.h"
 #include "game/frame/PoolSystem.h"
 #include "game/frame/ServiceLocator.h"
-#include "game/data/ShopSkinsData.h"
 #include "game/meta/ShopSystem.h"
 #include "support/PhysicsFixture.h"
 

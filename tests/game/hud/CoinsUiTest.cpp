@@ -6,8 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
-#include "game/base/Events.h"
 #include "game/base/Currency.h"
+#include "game/base/Events.h"
 #include "game/hud/HudFixture.h"
 
 using namespace Tierfall;

@@ -14,9 +14,9 @@
 #include "game/frame/MessengerSystem.h"
 #include "game/frame/PlayerDataSystem.h"
 #include "game/frame/ServiceLocator.h"
+#include "game/hud/Hud.h"
 #include "game/hud/HudBuilder.h"
 #include "game/hud/HudConfig.h"
-#include "game/hud/Hud.h"
 #include "support/TempFolder.h"
 
 namespace testing_support {

@@ -10,11 +10,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/hud/ComboCounterUi.h"
+#include "game/hud/HudFixture.h"
 #include "game/hud/ProgressionCounterUi.h"
 #include "game/hud/ResourceUi.h"
 #include "game/hud/ScoreCounterUi.h"
 #include "game/progression/ScoreCounter.h"
-#include "game/hud/HudFixture.h"
 
 using namespace Tierfall;
 

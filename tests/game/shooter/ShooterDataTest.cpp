@@ -1,8 +1,8 @@
 #include "game/shooter/ShooterData.h"
 
 #include "engine/io/Json.h"
-#include "game/data/ShooterPieceData.h"
 #include "game/data/LevelData.h"
+#include "game/data/ShooterPieceData.h"
 #include <gtest/gtest.h>
 
 namespace {

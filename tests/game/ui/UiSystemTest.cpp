@@ -8,9 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "game/hud/Hud.h"
+#include "game/ui/ScreenFixture.h"
 #include "game/ui/UITransitionAnimation.h"
 #include "game/ui/UiTransitionFade.h"
-#include "game/ui/ScreenFixture.h"
 
 using namespace UiPackage;
 using testing_support::BackgroundX;
