@@ -10,12 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/FontLookup.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -155,16 +155,18 @@ std::shared_ptr<Font> Font::Builtin() { return std::shared_ptr<Font>(new Font())
 
 const std::shared_ptr<Font>& Font::Default() {
     static const std::shared_ptr<Font> font = [] {
-        static const char* const candidates[] = {
-            "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-            "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-            "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-        };
-        std::error_code ec;
-        for (const char* path : candidates)
-            if (std::filesystem::exists(path, ec))
-                if (auto f = Load(path)) return f;
-        Debug::LogWarning("no TrueType font found: numbers use the built-in blocky font");
+        // The numbers were drawn in DejaVu Sans Bold; without it fontconfig offers the nearest bold sans.
+        FontQuery query;
+        query.pattern = "DejaVu Sans:bold";
+        query.chars = U"0123456789";
+        for (const FontFace& face : FindSystemFonts(query))
+            if (auto f = Load(face.path, face.faceIndex)) {
+                Debug::Log("number font: " + face.Describe());
+                return f;
+            }
+        Debug::LogWarning("number font: fontconfig found no usable font for \"" + query.pattern +
+                          "\" with digits; numbers use the built-in blocky font. Install fonts-dejavu-core "
+                          "(scripts/install-deps)");
         return Builtin();
     }();
     return font;

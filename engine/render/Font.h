@@ -23,7 +23,8 @@ class Font {
 public:
     // A .ttf or .ttc file (faceIndex picks the face of a collection); null with a log line when unusable.
     static std::shared_ptr<Font> Load(const std::string& path, int faceIndex = 0);
-    // A bold sans font of the system (DejaVu, else WenQuanYi); the built-in blocky font when none is found.
+    // A bold sans font of the system found through fontconfig (DejaVu Sans Bold first); the built-in blocky
+    // font when none loads.
     static const std::shared_ptr<Font>& Default();
     // The built-in font: printable ASCII only, blocky, needs no file.
     static std::shared_ptr<Font> Builtin();

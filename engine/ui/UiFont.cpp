@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/render/FontLookup.h"
 
 namespace engine {
 
@@ -33,43 +34,51 @@ std::shared_ptr<UiFont> UiFont::Load(const std::string& path, int faceIndex) {
     return font;
 }
 
-std::vector<std::string> UiFont::SearchPaths() {
-    std::vector<std::string> paths = {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
+namespace {
+
+// Fonts shipped with the game in assets/fonts, in name order.
+std::vector<std::string> AssetFontPaths() {
+    std::vector<std::string> shipped;
     std::error_code ec;
     const std::filesystem::path assets = std::filesystem::path(TIERFALL_ASSETS_DIR) / "fonts";
-    if (std::filesystem::is_directory(assets, ec)) {
-        std::vector<std::string> shipped;
-        for (const auto& entry : std::filesystem::directory_iterator(assets, ec)) {
-            const std::string ext = entry.path().extension().string();
-            if (ext == ".ttf" || ext == ".ttc" || ext == ".otf") shipped.push_back(entry.path().string());
-        }
-        std::sort(shipped.begin(), shipped.end());
-        paths.insert(paths.end(), shipped.begin(), shipped.end());
+    if (!std::filesystem::is_directory(assets, ec)) return shipped;
+    for (const auto& entry : std::filesystem::directory_iterator(assets, ec)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext == ".ttf" || ext == ".ttc" || ext == ".otf") shipped.push_back(entry.path().string());
     }
-    static const char* const kSystemFallbacks[] = {
-        "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
-        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-        "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-    };
-    for (const char* path : kSystemFallbacks) paths.emplace_back(path);
-    return paths;
+    std::sort(shipped.begin(), shipped.end());
+    return shipped;
 }
+
+// The interface shows Chinese texts: only a face that covers Simplified Chinese will do.
+FontQuery ChineseQuery(std::string pattern, bool exactFamily) {
+    FontQuery query;
+    query.pattern = std::move(pattern);
+    query.lang = "zh-cn";
+    query.exactFamily = exactFamily;
+    return query;
+}
+
+}  // namespace
 
 const std::shared_ptr<UiFont>& UiFont::Default() {
     static const std::shared_ptr<UiFont> font = [] {
-        const std::vector<std::string> paths = SearchPaths();
-        for (const std::string& path : paths) {
-            std::error_code ec;
-            if (!std::filesystem::exists(path, ec)) continue;
-            if (auto f = UiFont::Load(path, 0)) {
-                Debug::Log("ui font: " + path);
+        // WenQuanYi Micro Hei, the font the interface was laid out with, wins over fonts shipped in assets/fonts;
+        // those win over whatever other CJK-capable sans fontconfig finds.
+        const FontQuery preferred = ChineseQuery("WenQuanYi Micro Hei", true);
+        const FontQuery anyChinese = ChineseQuery("sans-serif:lang=zh-cn", false);
+        std::vector<FontFace> candidates = FindSystemFonts(preferred, 1);
+        for (std::string& path : AssetFontPaths()) candidates.push_back({std::move(path), 0, "", ""});
+        for (FontFace& face : FindSystemFonts(anyChinese)) candidates.push_back(std::move(face));
+        for (const FontFace& face : candidates)
+            if (auto f = UiFont::Load(face.path, face.faceIndex)) {
+                Debug::Log("ui font: " + face.Describe());
                 return f;
             }
-        }
-        std::string looked;
-        for (const std::string& p : paths) looked += (looked.empty() ? "" : ", ") + p;
-        Debug::LogWarning("ui font: no CJK-capable font found (looked at " + looked +
-                          "); using the built-in Latin font. Install fonts-wqy-microhei (scripts/install-deps)");
+        Debug::LogWarning("ui font: no CJK-capable font found (fontconfig has no face for \"" + anyChinese.pattern +
+                          "\" that covers zh-cn, and " + TIERFALL_ASSETS_DIR +
+                          "/fonts has none); using the built-in Latin font. Install fonts-wqy-microhei "
+                          "(scripts/install-deps)");
         return std::shared_ptr<UiFont>(new UiFont());
     }();
     return font;

@@ -11,11 +11,9 @@ class UiFont {
 public:
     // A .ttf, .otf or .ttc file (faceIndex picks the face of a collection); null with a log line when unreadable.
     static std::shared_ptr<UiFont> Load(const std::string& path, int faceIndex = 0);
-    // The first CJK-capable font found (WenQuanYi Micro Hei, then assets/fonts, then other Debian CJK fonts);
-    // without one, a built-in font with Latin letters only. Says in the log which one it took.
+    // The first CJK-capable font found (WenQuanYi Micro Hei, then assets/fonts, then any font that fontconfig
+    // says covers zh-cn); without one, a built-in font with Latin letters only. Says in the log which it took.
     static const std::shared_ptr<UiFont>& Default();
-    // Where Default() looks, in order.
-    static std::vector<std::string> SearchPaths();
 
     const std::string& Path() const { return _path; }
     int FaceIndex() const { return _faceIndex; }
