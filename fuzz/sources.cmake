@@ -24,6 +24,11 @@ set(FUZZ_CODE_SOURCES
   ${CMAKE_SOURCE_DIR}/engine/physics/PhysicMaterial.cpp
   ${CMAKE_SOURCE_DIR}/engine/physics/Physics.cpp
   ${CMAKE_SOURCE_DIR}/engine/physics/PhysicsScene.cpp
+  ${CMAKE_SOURCE_DIR}/engine/physics/PhysicsSceneBodyState.cpp
+  ${CMAKE_SOURCE_DIR}/engine/physics/PhysicsSceneContacts.cpp
+  ${CMAKE_SOURCE_DIR}/engine/physics/PhysicsSceneMembership.cpp
+  ${CMAKE_SOURCE_DIR}/engine/physics/PhysicsScenePairs.cpp
+  ${CMAKE_SOURCE_DIR}/engine/physics/PhysicsSceneQueries.cpp
   ${CMAKE_SOURCE_DIR}/engine/physics/PhysicsWorld.cpp
   ${CMAKE_SOURCE_DIR}/engine/physics/Rigidbody.cpp
   ${CMAKE_SOURCE_DIR}/engine/physics/SphereCollider.cpp

@@ -304,36 +304,45 @@ void Animator::Step(float dt) {
         ~Guard() { flag = false; }
     } guard{_stepping};
     const uint32_t run = _runId;
+    // Held for the whole step: a callback may swap the controller that both halves read.
     const std::shared_ptr<const AnimatorController> controller = _controller;
 
-    // 1. Where we are: the first state, then a requested state or one transition.
+    if (!ChooseState(*controller)) return;
+    AdvanceState(*controller, dt, run);
+}
+
+// Where we are: the first state, then a requested state or one transition.
+bool Animator::ChooseState(const AnimatorController& controller) {
     if (!_started) {
         _started = true;
-        const int state = _pendingPlay >= 0 ? _pendingPlay : controller->DefaultState();
+        const int state = _pendingPlay >= 0 ? _pendingPlay : controller.DefaultState();
         const float time = _pendingPlay >= 0 ? _pendingTime : 0.0f;
         _pendingPlay = -1;
-        if (!Enter(state, time)) return;
+        if (!Enter(state, time)) return false;
     }
     if (_pendingPlay >= 0) {
         const int state = _pendingPlay;
         const float time = _pendingTime;
         _pendingPlay = -1;
-        if (!Exit() || !Enter(state, time)) return;
+        if (!Exit() || !Enter(state, time)) return false;
     } else if (const int t = FindTransition(); t >= 0) {
         // Triggers set before the first step count at once, so a freshly enabled object shows no stray pose.
-        const AnimatorTransition& transition = controller->Transitions()[static_cast<size_t>(t)];
+        const AnimatorTransition& transition = controller.Transitions()[static_cast<size_t>(t)];
         for (const AnimatorCondition& c : transition.conditions) {
-            const int p = controller->FindParameter(c.parameter);
-            if (p >= 0 && controller->Parameters()[static_cast<size_t>(p)].type == AnimatorParameterType::Trigger)
+            const int p = controller.FindParameter(c.parameter);
+            if (p >= 0 && controller.Parameters()[static_cast<size_t>(p)].type == AnimatorParameterType::Trigger)
                 _values[static_cast<size_t>(p)] = 0.0f;
         }
         const int to = transition.to;
-        if (!Exit() || !Enter(to, 0.0f)) return;
+        if (!Exit() || !Enter(to, 0.0f)) return false;
     }
+    return true;
+}
 
-    // 2. Time, pose, events, end of a non-looping state.
+// Time, pose, events, end of a non-looping state. `run` is the run that the step started in.
+void Animator::AdvanceState(const AnimatorController& controller, float dt, uint32_t run) {
     const int state = _current;
-    const AnimatorState& s = controller->States()[static_cast<size_t>(state)];
+    const AnimatorState& s = controller.States()[static_cast<size_t>(state)];
     const float length = StateLength(state);
     const bool loop = s.clip && s.clip->Loop();
     const float from = _stateTime;

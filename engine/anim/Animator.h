@@ -98,6 +98,8 @@ private:
     bool Enter(int state, float normalizedTime);
     bool Exit();
     bool Notify(ListenerKind kind, const AnimatorStateInfo& info, std::string_view eventName = {});
+    bool ChooseState(const AnimatorController& controller);
+    void AdvanceState(const AnimatorController& controller, float dt, uint32_t run);
     int AddListener(Listener listener);
 
     std::shared_ptr<const AnimatorController> _controller;

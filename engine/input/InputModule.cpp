@@ -164,100 +164,105 @@ void InputModule::SetButton(int button, bool realMouse, bool pressed, bool edge)
 void InputModule::Apply(const InputEvent& e) {
     using T = InputEvent::Type;
     switch (e.type) {
-        case T::MouseMove: {
-            _mouseDelta += e.position - _mousePosition;
-            _mousePosition = e.position;
-            TouchRecord* mouse = FindTouch(kMouseFinger, true);
-            if (mouse && Active(mouse->touch.phase)) MoveTouch(*mouse, e.position);
-            break;
-        }
-        case T::MouseDown: {
-            if (!Valid(e.button) || _realMouse[e.button]) break;
-            _mouseDelta += e.position - _mousePosition;
-            _mousePosition = e.position;
-            SetButton(e.button, true, true, true);
-            if (e.button == 0 && !FindTouch(kMouseFinger, true)) BeginTouch(kMouseFinger, true, e.position);
-            break;
-        }
-        case T::MouseUp: {
-            if (!Valid(e.button) || !_realMouse[e.button]) break;
-            _mouseDelta += e.position - _mousePosition;
-            _mousePosition = e.position;
-            SetButton(e.button, true, false, true);
-            if (e.button == 0)
-                if (TouchRecord* mouse = FindTouch(kMouseFinger, true); mouse && Active(mouse->touch.phase))
-                    EndTouch(*mouse, e.position, false);
-            break;
-        }
-        case T::MouseWheel:
-            _scroll += e.position;
-            break;
-        case T::TouchDown: {
-            if (TouchRecord* t = FindTouch(e.finger, false); t && Active(t->touch.phase)) break;
-            bool otherFinger = false;
-            for (const TouchRecord& t : _touches) otherFinger = otherFinger || (!t.fromMouse && Active(t.touch.phase));
-            BeginTouch(e.finger, false, e.position);
-            if (_simulateMouse && !_simulatedLeft && !otherFinger) {
-                _touches.back().simulatesMouse = true;
-                _mouseDelta += e.position - _mousePosition;
-                _mousePosition = e.position;
-                SetButton(0, false, true, true);
-            }
-            break;
-        }
-        case T::TouchMove: {
-            TouchRecord* t = FindTouch(e.finger, false);
-            if (!t || !Active(t->touch.phase)) break;
-            MoveTouch(*t, e.position);
-            if (t->simulatesMouse) {
-                _mouseDelta += e.position - _mousePosition;
-                _mousePosition = e.position;
-            }
-            break;
-        }
-        case T::TouchUp:
-        case T::TouchCancel: {
-            TouchRecord* t = FindTouch(e.finger, false);
-            if (!t || !Active(t->touch.phase)) break;
-            const bool cancelled = e.type == T::TouchCancel;
-            const glm::vec2 position = cancelled ? t->touch.position : e.position;
-            EndTouch(*t, position, cancelled);
-            if (t->simulatesMouse) {
-                _mouseDelta += position - _mousePosition;
-                _mousePosition = position;
-                // A lifted finger lets go of the button (an up edge); a cancelled one just drops it.
-                SetButton(0, false, false, !cancelled);
-            }
-            break;
-        }
-        case T::KeyDown: {
-            KeyState& k = _keys[Index(e.key)];
-            if (e.key == KeyCode::None || k.held) break;
-            k.held = k.down = k.changed = true;
-            break;
-        }
-        case T::KeyUp: {
-            KeyState& k = _keys[Index(e.key)];
-            if (e.key == KeyCode::None || !k.held) break;
-            k.held = false;
-            k.up = k.changed = true;
-            break;
-        }
-        case T::CancelAll: {
-            for (TouchRecord& t : _touches)
-                if (Active(t.touch.phase)) EndTouch(t, t.touch.position, true);
-            for (int b = 0; b < kMouseButtons; ++b) {
-                _realMouse[b] = false;
-                if (_held[b]) _buttonChanged[b] = true;
-                _held[b] = false;
-            }
-            _simulatedLeft = false;
-            for (KeyState& k : _keys) {
-                if (k.held) k.changed = true;
-                k.held = false;
-            }
-            break;
-        }
+        case T::MouseMove: ApplyMouseMove(e.position); break;
+        case T::MouseDown: ApplyMouseDown(e.button, e.position); break;
+        case T::MouseUp: ApplyMouseUp(e.button, e.position); break;
+        case T::MouseWheel: _scroll += e.position; break;
+        case T::TouchDown: ApplyTouchDown(e.finger, e.position); break;
+        case T::TouchMove: ApplyTouchMove(e.finger, e.position); break;
+        case T::TouchUp: ApplyTouchEnd(e.finger, e.position, false); break;
+        case T::TouchCancel: ApplyTouchEnd(e.finger, e.position, true); break;
+        case T::KeyDown: ApplyKey(e.key, true); break;
+        case T::KeyUp: ApplyKey(e.key, false); break;
+        case T::CancelAll: CancelAll(); break;
+    }
+}
+
+void InputModule::MovePointer(glm::vec2 position) {
+    _mouseDelta += position - _mousePosition;
+    _mousePosition = position;
+}
+
+void InputModule::ApplyMouseMove(glm::vec2 position) {
+    MovePointer(position);
+    TouchRecord* mouse = FindTouch(kMouseFinger, true);
+    if (mouse && Active(mouse->touch.phase)) MoveTouch(*mouse, position);
+}
+
+void InputModule::ApplyMouseDown(int button, glm::vec2 position) {
+    if (!Valid(button) || _realMouse[button]) return;
+    MovePointer(position);
+    SetButton(button, true, true, true);
+    if (button == 0 && !FindTouch(kMouseFinger, true)) BeginTouch(kMouseFinger, true, position);
+}
+
+void InputModule::ApplyMouseUp(int button, glm::vec2 position) {
+    if (!Valid(button) || !_realMouse[button]) return;
+    MovePointer(position);
+    SetButton(button, true, false, true);
+    if (button == 0)
+        if (TouchRecord* mouse = FindTouch(kMouseFinger, true); mouse && Active(mouse->touch.phase))
+            EndTouch(*mouse, position, false);
+}
+
+// The first finger down while no other touches also holds the left button (when touches simulate the mouse).
+void InputModule::ApplyTouchDown(int64_t finger, glm::vec2 position) {
+    if (TouchRecord* t = FindTouch(finger, false); t && Active(t->touch.phase)) return;
+    bool otherFinger = false;
+    for (const TouchRecord& t : _touches) otherFinger = otherFinger || (!t.fromMouse && Active(t.touch.phase));
+    BeginTouch(finger, false, position);
+    if (_simulateMouse && !_simulatedLeft && !otherFinger) {
+        _touches.back().simulatesMouse = true;
+        MovePointer(position);
+        SetButton(0, false, true, true);
+    }
+}
+
+void InputModule::ApplyTouchMove(int64_t finger, glm::vec2 position) {
+    TouchRecord* t = FindTouch(finger, false);
+    if (!t || !Active(t->touch.phase)) return;
+    MoveTouch(*t, position);
+    if (t->simulatesMouse) MovePointer(position);
+}
+
+// A cancelled touch ends where it last was.
+void InputModule::ApplyTouchEnd(int64_t finger, glm::vec2 position, bool cancelled) {
+    TouchRecord* t = FindTouch(finger, false);
+    if (!t || !Active(t->touch.phase)) return;
+    const glm::vec2 end = cancelled ? t->touch.position : position;
+    EndTouch(*t, end, cancelled);
+    if (t->simulatesMouse) {
+        MovePointer(end);
+        // A lifted finger lets go of the button (an up edge); a cancelled one just drops it.
+        SetButton(0, false, false, !cancelled);
+    }
+}
+
+void InputModule::ApplyKey(KeyCode key, bool pressed) {
+    KeyState& k = _keys[Index(key)];
+    if (key == KeyCode::None || k.held == pressed) return;
+    k.held = pressed;
+    if (pressed) {
+        k.down = true;
+    } else {
+        k.up = true;
+    }
+    k.changed = true;
+}
+
+// Every touch is cancelled and every button and key let go, without up edges.
+void InputModule::CancelAll() {
+    for (TouchRecord& t : _touches)
+        if (Active(t.touch.phase)) EndTouch(t, t.touch.position, true);
+    for (int b = 0; b < kMouseButtons; ++b) {
+        _realMouse[b] = false;
+        if (_held[b]) _buttonChanged[b] = true;
+        _held[b] = false;
+    }
+    _simulatedLeft = false;
+    for (KeyState& k : _keys) {
+        if (k.held) k.changed = true;
+        k.held = false;
     }
 }
 

@@ -69,6 +69,15 @@ private:
     void StartFrame();
     bool MustWait(const InputEvent& e) const;
     void Apply(const InputEvent& e);
+    void ApplyMouseMove(glm::vec2 position);
+    void ApplyMouseDown(int button, glm::vec2 position);
+    void ApplyMouseUp(int button, glm::vec2 position);
+    void ApplyTouchDown(int64_t finger, glm::vec2 position);
+    void ApplyTouchMove(int64_t finger, glm::vec2 position);
+    void ApplyTouchEnd(int64_t finger, glm::vec2 position, bool cancelled);
+    void ApplyKey(KeyCode key, bool pressed);
+    void CancelAll();
+    void MovePointer(glm::vec2 position);
     TouchRecord* FindTouch(int64_t source, bool fromMouse);
     const TouchRecord* FindTouch(int64_t source, bool fromMouse) const;
     void BeginTouch(int64_t source, bool fromMouse, glm::vec2 position);

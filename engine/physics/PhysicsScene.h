@@ -186,6 +186,21 @@ private:
     void UpdateMassProps(Rigidbody& body);
     btCollisionObject* BulletObject(Collider& collider) const;
 
+    // Contacts: this step's touching pairs against the last step's, the events that makes, their delivery.
+    void FindTouchingPairs(std::vector<Pair>& out) const;
+    static void AddTouchingPairs(const btPersistentManifold* manifold, std::vector<Pair>& out);
+    void QueuePairChanges(const std::vector<Pair>& current);
+    void QueueEnter(const Pair& pair);
+    void QueueExit(const Pair& gone);
+    static void AddContactPoints(const Pair& pair, PendingEvent& event);
+    void KeepPairs(std::vector<Pair>& current);
+    static GameObject* BodyObjectOf(const Collider& collider);
+    static glm::vec3 VelocityBeforeStep(const Collider& collider);
+    static void DeliverCollision(const PendingEvent& event, Collider& a, Collider& b);
+    static Collision CollisionFor(const PendingEvent& event, Collider& self, Collider& other, bool sideA);
+    static void DeliverTrigger(const PendingEvent& event);
+    static void DeliverTriggerStay(const PendingEvent& event);
+
     template <class T>
     static void ListAdd(std::vector<T*>& list, T& item);
     template <class T>

@@ -197,6 +197,107 @@ bool BuildProgram(GlProgram& p, const Shader& shader) {
     return true;
 }
 
+// One interleaved vertex buffer (position, normal, uv, colour) and an index buffer, bound to a new vertex array.
+void CreateVertexArray(GlMesh& gm) {
+    glGenVertexArrays(1, &gm.vao);
+    glGenBuffers(1, &gm.vbo);
+    glGenBuffers(1, &gm.ebo);
+    glBindVertexArray(gm.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gm.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm.ebo);
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
+    const int sizes[4] = {3, 3, 2, 4};
+    size_t offset = 0;
+    for (GLuint a = 0; a < 4; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset * sizeof(float)));
+        offset += static_cast<size_t>(sizes[a]);
+    }
+}
+
+// The mesh's arrays as one array of vertices; a missing array reads as its default (normal towards the camera,
+// uv 0, white).
+void Interleave(const Mesh& mesh, std::vector<float>& out) {
+    const size_t n = static_cast<size_t>(mesh.VertexCount());
+    out.resize(n * kFloatsPerVertex);
+    const bool hasN = !mesh.Normals().empty(), hasUV = !mesh.UVs().empty(), hasC = !mesh.Colors().empty();
+    for (size_t i = 0; i < n; ++i) {
+        float* d = &out[i * kFloatsPerVertex];
+        const glm::vec3 p = mesh.Vertices()[i];
+        const glm::vec3 nn = hasN ? mesh.Normals()[i] : glm::vec3(0, 0, -1);
+        const glm::vec2 uv = hasUV ? mesh.UVs()[i] : glm::vec2(0.0f);
+        const glm::vec4 c = hasC ? mesh.Colors()[i] : glm::vec4(1.0f);
+        const float v[kFloatsPerVertex] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
+        std::memcpy(d, v, sizeof(v));
+    }
+}
+
+// Brings the GPU copy up to the mesh's version; a mesh with inconsistent arrays is logged and left with no
+// indices, so it is not drawn until it changes.
+void UploadMesh(GlMesh& gm, const Mesh& mesh, std::vector<float>& scratch) {
+    if (!mesh.IsValid()) {
+        Debug::LogError("mesh \"" + mesh.Name() + "\" has inconsistent arrays; not drawn");
+        gm.version = mesh.Version();
+        gm.indexCount = 0;
+        return;
+    }
+    if (!gm.vao) CreateVertexArray(gm);
+    Interleave(mesh, scratch);
+    glBindVertexArray(gm.vao);
+    const GLenum usage = mesh.IsDynamic() ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+    glBindBuffer(GL_ARRAY_BUFFER, gm.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(), usage);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
+                 mesh.Indices().data(), usage);
+    gm.indexCount = static_cast<GLsizei>(mesh.Indices().size());
+    gm.mode = mesh.Topology() == MeshTopology::Lines ? GL_LINES : GL_TRIANGLES;
+    gm.version = mesh.Version();
+}
+
+// The pass and object matrices and the light, for the built-ins the program uses.
+void SetBuiltins(const GlProgram& program, const PassUniforms& pass, const glm::mat4& model) {
+    const GLint* b = program.builtins;
+    const glm::mat4 vp = pass.projection * pass.view;
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    if (b[GlProgram::ObjectToWorld] >= 0) glUniformMatrix4fv(b[GlProgram::ObjectToWorld], 1, GL_FALSE, &model[0][0]);
+    if (b[GlProgram::NormalMatrix] >= 0) glUniformMatrix3fv(b[GlProgram::NormalMatrix], 1, GL_FALSE, &normalMatrix[0][0]);
+    if (b[GlProgram::MatrixV] >= 0) glUniformMatrix4fv(b[GlProgram::MatrixV], 1, GL_FALSE, &pass.view[0][0]);
+    if (b[GlProgram::MatrixP] >= 0) glUniformMatrix4fv(b[GlProgram::MatrixP], 1, GL_FALSE, &pass.projection[0][0]);
+    if (b[GlProgram::MatrixVP] >= 0) glUniformMatrix4fv(b[GlProgram::MatrixVP], 1, GL_FALSE, &vp[0][0]);
+    if (b[GlProgram::CameraPos] >= 0) glUniform3fv(b[GlProgram::CameraPos], 1, &pass.cameraPosition[0]);
+    if (b[GlProgram::LightDir] >= 0) glUniform3fv(b[GlProgram::LightDir], 1, &pass.lightDirection[0]);
+    if (b[GlProgram::LightColor] >= 0) glUniform3fv(b[GlProgram::LightColor], 1, &pass.lightColor[0]);
+    if (b[GlProgram::Ambient] >= 0) glUniform3fv(b[GlProgram::Ambient], 1, &pass.ambient[0]);
+    if (b[GlProgram::TimeValue] >= 0) glUniform1f(b[GlProgram::TimeValue], pass.time);
+}
+
+// A float, int or bool property: the material's, else the shader's default, else 0.
+void SetScalar(const GlProgram::Property& prop, const MaterialProperties& own, const MaterialProperties& defaults) {
+    const float* f = own.FindFloat(prop.name);
+    if (!f) f = defaults.FindFloat(prop.name);
+    const float value = f ? *f : 0.0f;
+    if (prop.type == GL_FLOAT) {
+        glUniform1f(prop.location, value);
+    } else {
+        glUniform1i(prop.location, static_cast<GLint>(value));
+    }
+}
+
+// A vector property (2, 3 or 4 components): the material's, else the shader's default, else white.
+void SetVector(const GlProgram::Property& prop, const MaterialProperties& own, const MaterialProperties& defaults) {
+    const glm::vec4* v = own.FindVector(prop.name);
+    if (!v) v = defaults.FindVector(prop.name);
+    const glm::vec4 value = v ? *v : glm::vec4(1.0f);
+    if (prop.type == GL_FLOAT_VEC4) {
+        glUniform4fv(prop.location, 1, &value[0]);
+    } else if (prop.type == GL_FLOAT_VEC3) {
+        glUniform3fv(prop.location, 1, &value[0]);
+    } else {
+        glUniform2fv(prop.location, 1, &value[0]);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<GlBackend> GlBackend::Create(Window& window, std::string* error) {
@@ -423,106 +524,32 @@ void GlBackend::ApplyState(const RenderState& s) {
 void GlBackend::Draw(const Mesh& mesh, const Material& material, const glm::mat4& model) {
     if (!_currentTarget || mesh.VertexCount() == 0 || mesh.Indices().empty()) return;
     GlMesh* gm = Owned<GlMesh>(mesh.Gpu(), _token);
-    if (!gm->vao || gm->version != mesh.Version()) {
-        if (!mesh.IsValid()) {
-            Debug::LogError("mesh \"" + mesh.Name() + "\" has inconsistent arrays; not drawn");
-            gm->version = mesh.Version();
-            gm->indexCount = 0;
-            return;
-        }
-        if (!gm->vao) {
-            glGenVertexArrays(1, &gm->vao);
-            glGenBuffers(1, &gm->vbo);
-            glGenBuffers(1, &gm->ebo);
-            glBindVertexArray(gm->vao);
-            glBindBuffer(GL_ARRAY_BUFFER, gm->vbo);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm->ebo);
-            const GLsizei stride = kFloatsPerVertex * sizeof(float);
-            const int sizes[4] = {3, 3, 2, 4};
-            size_t offset = 0;
-            for (GLuint a = 0; a < 4; ++a) {
-                glEnableVertexAttribArray(a);
-                glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<const void*>(offset * sizeof(float)));
-                offset += static_cast<size_t>(sizes[a]);
-            }
-        }
-        const size_t n = static_cast<size_t>(mesh.VertexCount());
-        _interleaved.resize(n * kFloatsPerVertex);
-        const bool hasN = !mesh.Normals().empty(), hasUV = !mesh.UVs().empty(), hasC = !mesh.Colors().empty();
-        for (size_t i = 0; i < n; ++i) {
-            float* d = &_interleaved[i * kFloatsPerVertex];
-            const glm::vec3 p = mesh.Vertices()[i];
-            const glm::vec3 nn = hasN ? mesh.Normals()[i] : glm::vec3(0, 0, -1);
-            const glm::vec2 uv = hasUV ? mesh.UVs()[i] : glm::vec2(0.0f);
-            const glm::vec4 c = hasC ? mesh.Colors()[i] : glm::vec4(1.0f);
-            const float v[kFloatsPerVertex] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
-            std::memcpy(d, v, sizeof(v));
-        }
-        glBindVertexArray(gm->vao);
-        const GLenum usage = mesh.IsDynamic() ? GL_STREAM_DRAW : GL_STATIC_DRAW;
-        glBindBuffer(GL_ARRAY_BUFFER, gm->vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_interleaved.size() * sizeof(float)),
-                     _interleaved.data(), usage);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
-                     mesh.Indices().data(), usage);
-        gm->indexCount = static_cast<GLsizei>(mesh.Indices().size());
-        gm->mode = mesh.Topology() == MeshTopology::Lines ? GL_LINES : GL_TRIANGLES;
-        gm->version = mesh.Version();
-    }
+    if (!gm->vao || gm->version != mesh.Version()) UploadMesh(*gm, mesh, _interleaved);
     if (gm->indexCount == 0) return;
 
     const Shader& shader = *material.GetShader();
     GlProgram& program = ProgramOf(shader);
     glUseProgram(program.id);
     ApplyState(material.State());
+    SetBuiltins(program, _pass, model);
+    SetProperties(program, shader, material);
+    glBindVertexArray(gm->vao);
+    glDrawElements(gm->mode, gm->indexCount, GL_UNSIGNED_INT, nullptr);
+    if (_currentTarget->samples > 1) _currentTarget->needsResolve = true;
+}
 
-    const GLint* b = program.builtins;
-    const glm::mat4 vp = _pass.projection * _pass.view;
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    if (b[GlProgram::ObjectToWorld] >= 0) glUniformMatrix4fv(b[GlProgram::ObjectToWorld], 1, GL_FALSE, &model[0][0]);
-    if (b[GlProgram::NormalMatrix] >= 0) glUniformMatrix3fv(b[GlProgram::NormalMatrix], 1, GL_FALSE, &normalMatrix[0][0]);
-    if (b[GlProgram::MatrixV] >= 0) glUniformMatrix4fv(b[GlProgram::MatrixV], 1, GL_FALSE, &_pass.view[0][0]);
-    if (b[GlProgram::MatrixP] >= 0) glUniformMatrix4fv(b[GlProgram::MatrixP], 1, GL_FALSE, &_pass.projection[0][0]);
-    if (b[GlProgram::MatrixVP] >= 0) glUniformMatrix4fv(b[GlProgram::MatrixVP], 1, GL_FALSE, &vp[0][0]);
-    if (b[GlProgram::CameraPos] >= 0) glUniform3fv(b[GlProgram::CameraPos], 1, &_pass.cameraPosition[0]);
-    if (b[GlProgram::LightDir] >= 0) glUniform3fv(b[GlProgram::LightDir], 1, &_pass.lightDirection[0]);
-    if (b[GlProgram::LightColor] >= 0) glUniform3fv(b[GlProgram::LightColor], 1, &_pass.lightColor[0]);
-    if (b[GlProgram::Ambient] >= 0) glUniform3fv(b[GlProgram::Ambient], 1, &_pass.ambient[0]);
-    if (b[GlProgram::TimeValue] >= 0) glUniform1f(b[GlProgram::TimeValue], _pass.time);
-
+// Each property the program declares, from the material, else from the shader's defaults.
+void GlBackend::SetProperties(const GlProgram& program, const Shader& shader, const Material& material) {
     const MaterialProperties& own = material.Properties();
     const MaterialProperties& defaults = shader.Defaults();
     for (const GlProgram::Property& prop : program.properties) {
         switch (prop.type) {
             case GL_FLOAT:
             case GL_INT:
-            case GL_BOOL: {
-                const float* f = own.FindFloat(prop.name);
-                if (!f) f = defaults.FindFloat(prop.name);
-                const float value = f ? *f : 0.0f;
-                if (prop.type == GL_FLOAT) {
-                    glUniform1f(prop.location, value);
-                } else {
-                    glUniform1i(prop.location, static_cast<GLint>(value));
-                }
-                break;
-            }
+            case GL_BOOL: SetScalar(prop, own, defaults); break;
             case GL_FLOAT_VEC2:
             case GL_FLOAT_VEC3:
-            case GL_FLOAT_VEC4: {
-                const glm::vec4* v = own.FindVector(prop.name);
-                if (!v) v = defaults.FindVector(prop.name);
-                const glm::vec4 value = v ? *v : glm::vec4(1.0f);
-                if (prop.type == GL_FLOAT_VEC4) {
-                    glUniform4fv(prop.location, 1, &value[0]);
-                } else if (prop.type == GL_FLOAT_VEC3) {
-                    glUniform3fv(prop.location, 1, &value[0]);
-                } else {
-                    glUniform2fv(prop.location, 1, &value[0]);
-                }
-                break;
-            }
+            case GL_FLOAT_VEC4: SetVector(prop, own, defaults); break;
             case GL_SAMPLER_2D: {
                 const std::shared_ptr<Texture>* t = own.FindTexture(prop.name);
                 if (!t || !*t) t = defaults.FindTexture(prop.name);
@@ -536,9 +563,6 @@ void GlBackend::Draw(const Mesh& mesh, const Material& material, const glm::mat4
                 break;
         }
     }
-    glBindVertexArray(gm->vao);
-    glDrawElements(gm->mode, gm->indexCount, GL_UNSIGNED_INT, nullptr);
-    if (_currentTarget->samples > 1) _currentTarget->needsResolve = true;
 }
 
 bool GlBackend::ReadPixels(RenderTexture& source, const glm::ivec4& rect, std::vector<glm::u8vec4>& out) {

@@ -42,6 +42,7 @@ private:
     void Resolve(GlTarget& target);
     void BindCurrent();
     void ApplyState(const RenderState& state);
+    void SetProperties(const GlProgram& program, const Shader& shader, const Material& material);
 
     std::shared_ptr<int> _token = std::make_shared<int>(0);  // resources made by this context hold it weakly
     std::string _deviceName;
