@@ -31,16 +31,11 @@ using engine::AnimationTrack;
 using UiWidgets::Label;
 using UiWidgets::Panel;
 
-const glm::vec2 TOP_LEFT{0.0f, 1.0f}, TOP_RIGHT{1.0f, 1.0f}, TOP{0.5f, 1.0f}, CENTER{0.5f, 0.5f};
-
-std::shared_ptr<AnimationClip> ScaleClip(const std::string& name, const std::string& path,
-                                         const std::vector<std::pair<float, float>>& keys) {
-    auto clip = std::make_shared<AnimationClip>(name);
-    std::vector<std::pair<float, glm::vec3>> scaled;
-    for (const auto& [time, s] : keys) scaled.emplace_back(time, glm::vec3(s, s, 1.0f));
-    clip->AddTrack(AnimationTrack::Vector(path, AnimatedProperty::LocalScale, scaled));
-    return clip;
-}
+using UiWidgets::CENTER;
+using UiWidgets::ScaleClip;
+using UiWidgets::TOP;
+using UiWidgets::TOP_LEFT;
+using UiWidgets::TOP_RIGHT;
 
 // A coin: a golden disc with a darker rim and a light centre.
 engine::GameObject* Coin(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, float size,

@@ -29,7 +29,10 @@ using UiWidgets::Label;
 using UiWidgets::Panel;
 using UiWidgets::PillButton;
 
-const glm::vec2 CENTER{0.5f, 0.5f}, TOP{0.5f, 1.0f}, BOTTOM{0.5f, 0.0f};
+using UiWidgets::BOTTOM;
+using UiWidgets::CENTER;
+using UiWidgets::ScaleClip;
+using UiWidgets::TOP;
 const glm::vec4 WHITE(1.0f);
 
 // The screen object, inactive, with its fade and a dimmed backdrop that keeps taps off the board.
@@ -71,15 +74,6 @@ UiWidgets::ButtonLook Look(const glm::vec4& color, float fontSize = 76.0f) {
     look.outline = UiWidgets::Shade(color, 0.5f);
     look.fontSize = fontSize;
     return look;
-}
-
-std::shared_ptr<engine::AnimationClip> ScaleClip(const std::string& name, const std::string& path,
-                                                 const std::vector<std::pair<float, float>>& keys, bool loop = false) {
-    auto clip = std::make_shared<engine::AnimationClip>(name, 0.0f, loop);
-    std::vector<std::pair<float, glm::vec3>> scaled;
-    for (const auto& [time, s] : keys) scaled.emplace_back(time, glm::vec3(s, s, 1.0f));
-    clip->AddTrack(engine::AnimationTrack::Vector(path, engine::AnimatedProperty::LocalScale, scaled));
-    return clip;
 }
 
 // "show" pops the badge in, then it breathes gently.

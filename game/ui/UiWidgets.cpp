@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -12,6 +13,15 @@
 #include "game/ui/UiButton.h"
 
 namespace Tierfall::UiWidgets {
+
+std::shared_ptr<engine::AnimationClip> ScaleClip(const std::string& name, const std::string& path,
+                                                 const std::vector<std::pair<float, float>>& keys, bool loop) {
+    auto clip = std::make_shared<engine::AnimationClip>(name, 0.0f, loop);
+    std::vector<std::pair<float, glm::vec3>> scaled;
+    for (const auto& [time, s] : keys) scaled.emplace_back(time, glm::vec3(s, s, 1.0f));
+    clip->AddTrack(engine::AnimationTrack::Vector(path, engine::AnimatedProperty::LocalScale, scaled));
+    return clip;
+}
 
 namespace {
 

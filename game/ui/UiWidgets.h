@@ -2,12 +2,16 @@
 // HUD and the menu screens are built from these in code.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 namespace engine {
+class AnimationClip;
 class GameObject;
 class Image;
 class Slider;
@@ -20,6 +24,14 @@ class RvButton;
 }  // namespace UiPackage
 
 namespace Tierfall::UiWidgets {
+
+// Anchors (and pivots) of a rect within its parent.
+inline constexpr glm::vec2 TOP_LEFT{0.0f, 1.0f}, TOP_RIGHT{1.0f, 1.0f}, TOP{0.5f, 1.0f}, CENTER{0.5f, 0.5f},
+    BOTTOM{0.5f, 0.0f};
+
+// A clip that scales the object at `path` (empty: the animated root) uniformly in x and y through (time, scale) keys.
+std::shared_ptr<engine::AnimationClip> ScaleClip(const std::string& name, const std::string& path,
+                                                 const std::vector<std::pair<float, float>>& keys, bool loop = false);
 
 // A rounded rectangle anchored (with its pivot) at `anchor` of the parent, `size` big, at `pos` from there.
 engine::GameObject* Panel(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 size,
