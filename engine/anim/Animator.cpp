@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -59,6 +60,9 @@ void Animator::Update() {
 
 int Animator::ParameterIndex(std::string_view name) const {
     const int index = _controller ? _controller->FindParameter(name) : -1;
+    // The parameters are the program's own: a name the controller lacks is a typo. Release warns once per name.
+    TF_ASSERT(index >= 0, "Animator on " + GetGameObject().Name() + ": parameter '" + std::string(name) +
+                              "' does not exist");
     if (index < 0 && std::find(_warnedNames.begin(), _warnedNames.end(), name) == _warnedNames.end()) {
         _warnedNames.emplace_back(name);
         Debug::LogWarning("Animator on " + GetGameObject().Name() + ": parameter '" + std::string(name) +
@@ -71,6 +75,8 @@ void Animator::SetParameter(std::string_view name, float value, bool trigger) {
     const int index = ParameterIndex(name);
     if (index < 0) return;
     const AnimatorParameterType type = _controller->Parameters()[static_cast<size_t>(index)].type;
+    TF_ASSERT(trigger == (type == AnimatorParameterType::Trigger),
+              "Animator: parameter '" + std::string(name) + "' is of another type");
     if (trigger != (type == AnimatorParameterType::Trigger)) {
         Debug::LogWarning("Animator: parameter '" + std::string(name) + "' is of another type");
         return;
@@ -101,6 +107,7 @@ bool Animator::HasParameter(std::string_view name) const {
 
 void Animator::Play(std::string_view state, float normalizedTime) {
     const int index = _controller ? _controller->FindState(state) : -1;
+    TF_ASSERT(index >= 0, "Animator: state '" + std::string(state) + "' could not be found");
     if (index < 0) {
         Debug::LogWarning("Animator: state '" + std::string(state) + "' could not be found");
         return;
@@ -111,6 +118,7 @@ void Animator::Play(std::string_view state, float normalizedTime) {
 
 void Animator::Play(int32_t stateHash, float normalizedTime) {
     const int index = _controller ? _controller->FindStateByHash(stateHash) : -1;
+    TF_ASSERT(index >= 0, "Animator: no state with hash " + std::to_string(stateHash));
     if (index < 0) {
         Debug::LogWarning("Animator: no state with hash " + std::to_string(stateHash));
         return;

@@ -33,7 +33,8 @@ public:
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const std::shared_ptr<const AnimatorController>& RuntimeController() const { return _controller; }
 
-    // Parameters. An unknown name is reported once per animator and otherwise ignored.
+    // Parameters. An unknown name, or a trigger set as a value or the other way round, asserts; release reports
+    // it (an unknown name once per animator) and otherwise ignores it.
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
     void SetBool(std::string_view name, bool value);
@@ -45,6 +46,7 @@ public:
     bool HasParameter(std::string_view name) const;
 
     // Switches to the state at the next step (before transitions are tried); replaying a state restarts it.
+    // An unknown state asserts (release: logged and ignored).
     void Play(std::string_view state, float normalizedTime = 0.0f);
     void Play(int32_t stateHash, float normalizedTime = 0.0f);
 

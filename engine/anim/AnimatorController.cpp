@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ int32_t AnimatorController::StringToHash(std::string_view text) {
 
 AnimatorController& AnimatorController::AddParameter(std::string name, AnimatorParameterType type,
                                                      float defaultValue) {
+    TF_ASSERT(FindParameter(name) < 0, "Animator controller " + _name + ": parameter " + name + " is already defined");
     if (FindParameter(name) >= 0) {
         Debug::LogWarning("Animator controller " + _name + ": parameter " + name + " is already defined");
         return *this;
@@ -37,10 +39,7 @@ int AnimatorController::AddState(std::string name, std::shared_ptr<const Animati
 
 void AnimatorController::SetDefaultState(std::string_view name) {
     const int index = FindState(name);
-    if (index < 0) {
-        Debug::LogError("Animator controller " + _name + ": no state named " + std::string(name));
-        return;
-    }
+    if (!TF_VERIFY(index >= 0, "Animator controller " + _name + ": no state named " + std::string(name))) return;
     _defaultState = index;
 }
 
@@ -50,11 +49,9 @@ AnimatorTransition& AnimatorController::AddTransition(std::string_view from, std
     t.from = FindState(from);
     t.to = FindState(to);
     t.conditions = std::move(conditions);
-    if (t.from < 0 || t.to < 0) {
-        Debug::LogError("Animator controller " + _name + ": transition between unknown states " + std::string(from) +
-                        " -> " + std::string(to));
+    if (!TF_VERIFY(t.from >= 0 && t.to >= 0, "Animator controller " + _name + ": transition between unknown states " +
+                                                  std::string(from) + " -> " + std::string(to)))
         t.from = t.to = -2;  // never taken
-    }
     _transitions.push_back(std::move(t));
     return _transitions.back();
 }
@@ -65,20 +62,17 @@ AnimatorTransition& AnimatorController::AddAnyStateTransition(std::string_view t
     t.from = -1;
     t.to = FindState(to);
     t.conditions = std::move(conditions);
-    if (t.to < 0) {
-        Debug::LogError("Animator controller " + _name + ": transition to unknown state " + std::string(to));
+    if (!TF_VERIFY(t.to >= 0, "Animator controller " + _name + ": transition to unknown state " + std::string(to)))
         t.from = t.to = -2;
-    }
     _transitions.push_back(std::move(t));
     return _transitions.back();
 }
 
 void AnimatorController::AddBehaviour(std::string_view state, std::shared_ptr<StateMachineBehaviour> behaviour) {
     const int index = FindState(state);
-    if (index < 0 || !behaviour) {
-        Debug::LogError("Animator controller " + _name + ": cannot attach a behaviour to " + std::string(state));
+    if (!TF_VERIFY(index >= 0 && behaviour,
+                   "Animator controller " + _name + ": cannot attach a behaviour to " + std::string(state)))
         return;
-    }
     _states[static_cast<size_t>(index)].behaviours.push_back(std::move(behaviour));
 }
 

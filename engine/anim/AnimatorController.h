@@ -77,6 +77,8 @@ public:
     // Hash of a state or parameter name, stable across runs (32-bit FNV-1a).
     static int32_t StringToHash(std::string_view text);
 
+    // Built by code, so naming a parameter twice or a state that was not added asserts (release: logged, and
+    // the call is dropped; a transition to an unknown state is never taken).
     AnimatorController& AddParameter(std::string name, AnimatorParameterType type, float defaultValue = 0.0f);
     // The first state added is the default unless SetDefaultState names another. Returns the state index.
     int AddState(std::string name, std::shared_ptr<const AnimationClip> clip = nullptr, float speed = 1.0f);

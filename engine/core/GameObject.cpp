@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/core/Log.h"
+#include "engine/core/Assert.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -103,10 +103,8 @@ GameObject* CloneHierarchy(const GameObject& original, Transform* parent, CloneM
         const Component& c = *components[i];
         if (c.IsDestroyed()) continue;
         auto cloner = original.ClonerAt(i);
-        if (!cloner) {
-            Debug::LogError("Instantiate: a component of '" + original.Name() + "' cannot be copied");
-            continue;
-        }
+        // A template's components must be copyable; release leaves the component out of the copy.
+        if (!TF_VERIFY(cloner, "Instantiate: a component of '" + original.Name() + "' cannot be copied")) continue;
         cloner(c, *copy);
         map[c.InstanceId()] = copy->Components().back().get();
     }

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjRef.h"
@@ -39,7 +40,11 @@ public:
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
 
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    // One of the 32 physics layers; release keeps any other number, which the physics reads as layer 0.
+    void SetLayer(int layer) {
+        TF_ASSERT(layer >= 0 && layer < 32, "GameObject: layer " + std::to_string(layer) + " is out of range 0..31");
+        _layer = layer;
+    }
 
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const;

@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+
+#include "engine/core/Assert.h"
 
 namespace engine {
 namespace {
@@ -112,6 +115,29 @@ int LogCapture::CountAtLevel(LogLevel level) const {
         if (line.level == level) ++n;
     return n;
 }
+
+namespace detail {
+
+void AssertFailed(const char* file, int line, const char* condition, std::string_view message) {
+    // Straight to stderr first, whatever the log's settings: the reason must survive even a broken log.
+    std::fprintf(stderr, "%s:%d: assertion failed: %s: %.*s\n", file, line, condition,
+                 static_cast<int>(message.size()), message.data());
+    std::fflush(stderr);
+    // Then to the log's file and sinks, unless the failure came from inside them.
+    static bool failing = false;
+    if (!failing) {
+        failing = true;
+        State().toStderr = false;  // already said there
+        std::string text = std::string(file) + ":" + std::to_string(line) + ": assertion failed: " + condition +
+                           ": " + std::string(message);
+        engine::Log::Write(LogLevel::Error, text);
+    }
+    std::abort();
+}
+
+void VerifyFailed(std::string_view message) { engine::Log::Write(LogLevel::Error, message); }
+
+}  // namespace detail
 
 namespace Debug {
 void Log(std::string_view text) { engine::Log::Write(LogLevel::Info, text); }

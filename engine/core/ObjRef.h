@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -54,8 +55,17 @@ public:
         Object* o = detail::ResolveSlot(_ref.slot, _ref.generation);
         return o ? static_cast<T*>(o) : nullptr;
     }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Reaching through a handle whose object is gone is the caller's fault: test it first.
+    T* operator->() const {
+        T* object = Get();
+        TF_ASSERT(object, "ObjRef: a null or destroyed object was dereferenced");
+        return object;
+    }
+    T& operator*() const {
+        T* object = Get();
+        TF_ASSERT(object, "ObjRef: a null or destroyed object was dereferenced");
+        return *object;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const ObjRef& other) const { return Get() == other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Assert.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    // Under itself or under one of its own children would make a cycle; release leaves the hierarchy as it is.
+    TF_ASSERT(parent != this && !(parent && parent->IsChildOf(this)),
+              "Transform: '" + GetGameObject().Name() + "' cannot be put under itself or its own child");
     if (parent == _parent || parent == this) return;
-    if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+    if (parent && parent->IsChildOf(this)) return;
     glm::vec3 worldPos = Position();
     glm::quat worldRot = Rotation();
     glm::vec3 worldScale = LossyScale();

@@ -1,8 +1,8 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -14,7 +14,7 @@ int g_generation = 0;
 }
 
 World::World() : _clock(std::make_unique<FixedClock>()) {
-    assert(!g_current && "only one World at a time");
+    TF_ASSERT(!g_current, "only one World at a time");
     g_current = this;
     ++g_generation;
     Time::Reset();
@@ -48,7 +48,7 @@ World::~World() {
 }
 
 World& World::Current() {
-    assert(g_current && "no World exists");
+    TF_ASSERT(g_current, "no World exists");
     return *g_current;
 }
 
@@ -108,6 +108,9 @@ void World::StopRoutinesOf(GameObject& object) {
 }
 
 void World::ScheduleDestroy(Object& object, float delay) {
+    // Release lets it through, and the end of the frame skips it.
+    TF_ASSERT(!dynamic_cast<const Transform*>(&object),
+              "Destroying the transform is not allowed; destroy the object instead");
     if (delay > 0.0f) {
         _delayed.push_back({Time::CurrentTime() + delay, {object.InstanceId(), object.Generation()}});
         return;
@@ -156,10 +159,9 @@ void World::DestroyNow(Object& object) {
     if (auto* go = dynamic_cast<GameObject*>(&object)) {
         MarkDestroyed(*go);
     } else if (auto* c = dynamic_cast<Component*>(&object)) {
-        if (dynamic_cast<Transform*>(c)) {
-            Debug::LogError("Destroying the transform is not allowed; destroy the object instead");
+        if (!TF_VERIFY(!dynamic_cast<Transform*>(c),
+                       "Destroying the transform is not allowed; destroy the object instead"))
             return;
-        }
         MarkComponentDestroyed(*c);
     }
     FlushDestroyed();

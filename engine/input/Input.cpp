@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputModule.h"
 
@@ -25,7 +26,9 @@ NamedButton Lookup(std::string_view name) {
     if (name == "Jump") return {ButtonSource::Key, 0, KeyCode::Space};
     if (name == "Submit") return {ButtonSource::Key, 0, KeyCode::Return};
     if (name == "Cancel") return {ButtonSource::Key, 0, KeyCode::Escape};
-    // Reported once per name: a typo in a button name would otherwise fail silently every frame.
+    // None of the names above: a typo in the caller.
+    TF_ASSERT(false, "Input button " + std::string(name) + " is not set up");
+    // Release reports it once per name: a typo in a button name would otherwise fail silently every frame.
     static std::vector<std::string> reported;
     bool seen = false;
     for (const std::string& r : reported) seen = seen || r == name;
@@ -34,6 +37,12 @@ NamedButton Lookup(std::string_view name) {
         Debug::LogError("Input button " + std::string(name) + " is not set up");
     }
     return {};
+}
+
+// Buttons 0 (primary), 1 (secondary) and 2 (middle); release reads any other as never pressed.
+void CheckMouseButton(int button) {
+    TF_ASSERT(button >= 0 && button < InputModule::kMouseButtons,
+              "Input: mouse button " + std::to_string(button) + " does not exist (0..2)");
 }
 
 }  // namespace
@@ -50,8 +59,9 @@ int Input::TouchCount() {
 
 Touch Input::GetTouch(int index) {
     InputModule* m = Module();
-    if (!m || index < 0 || index >= static_cast<int>(m->Touches().size())) {
-        Debug::LogError("Input.GetTouch: index " + std::to_string(index) + " out of bounds");
+    // The caller reads TouchCount() first.
+    if (!TF_VERIFY(m && index >= 0 && index < static_cast<int>(m->Touches().size()),
+                   "Input.GetTouch: index " + std::to_string(index) + " out of bounds")) {
         Touch none;
         none.phase = TouchPhase::Ended;
         return none;
@@ -60,14 +70,17 @@ Touch Input::GetTouch(int index) {
 }
 
 bool Input::GetMouseButton(int button) {
+    CheckMouseButton(button);
     InputModule* m = Module();
     return m && m->MouseButton(button);
 }
 bool Input::GetMouseButtonDown(int button) {
+    CheckMouseButton(button);
     InputModule* m = Module();
     return m && m->MouseButtonDown(button);
 }
 bool Input::GetMouseButtonUp(int button) {
+    CheckMouseButton(button);
     InputModule* m = Module();
     return m && m->MouseButtonUp(button);
 }

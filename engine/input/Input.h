@@ -16,9 +16,11 @@ class InputModule;
 class Input {
 public:
     static int TouchCount();
-    // Touch i of this frame, oldest first; an index out of range gives an ended, empty touch (and a log line).
+    // Touch i of this frame, oldest first. An index out of range asserts (release: an ended, empty touch and a
+    // log line).
     static Touch GetTouch(int index);
 
+    // Buttons 0 (primary), 1 (secondary), 2 (middle); another number asserts (release: reads false).
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
@@ -33,7 +35,8 @@ public:
     static bool AnyKeyDown();
 
     // Named buttons: "Fire1" (left mouse button, which the first touch also holds), "Fire2" (right),
-    // "Fire3" (middle), "Jump" (Space), "Submit" (Return), "Cancel" (Escape). Unknown names read false.
+    // "Fire3" (middle), "Jump" (Space), "Submit" (Return), "Cancel" (Escape). An unknown name asserts
+    // (release: reads false, logged once).
     static bool GetButton(std::string_view name);
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);

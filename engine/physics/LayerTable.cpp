@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -32,10 +33,7 @@ bool InRange(int layer) { return layer >= 0 && layer < LayerTable::kLayerCount; 
 }  // namespace
 
 void LayerTable::SetLayerName(int layer, std::string_view name) {
-    if (!InRange(layer)) {
-        Debug::LogError("LayerTable: layer " + std::to_string(layer) + " is out of range 0..31");
-        return;
-    }
+    if (!TF_VERIFY(InRange(layer), "LayerTable: layer " + std::to_string(layer) + " is out of range 0..31")) return;
     GetTable().names[static_cast<size_t>(layer)] = std::string(name);
 }
 
@@ -56,6 +54,8 @@ uint32_t LayerTable::GetMask(std::initializer_list<std::string_view> names) {
     uint32_t mask = 0;
     for (std::string_view name : names) {
         int layer = NameToLayer(name);
+        // Layer names are the program's own constants: an unknown one is a typo or a table not set up yet.
+        TF_ASSERT(layer >= 0, "LayerTable::GetMask: no layer is named '" + std::string(name) + "'");
         if (layer < 0) {
             Debug::LogWarning("LayerTable: no layer is named '" + std::string(name) + "'");
             continue;
@@ -66,11 +66,9 @@ uint32_t LayerTable::GetMask(std::initializer_list<std::string_view> names) {
 }
 
 void LayerTable::IgnoreLayerCollision(int a, int b, bool ignore) {
-    if (!InRange(a) || !InRange(b)) {
-        Debug::LogError("LayerTable: layers " + std::to_string(a) + " and " + std::to_string(b) +
-                        " must be in 0..31");
+    if (!TF_VERIFY(InRange(a) && InRange(b),
+                   "LayerTable: layers " + std::to_string(a) + " and " + std::to_string(b) + " must be in 0..31"))
         return;
-    }
     Table& t = GetTable();
     const uint32_t bitA = 1u << a;
     const uint32_t bitB = 1u << b;

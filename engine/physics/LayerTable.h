@@ -14,15 +14,16 @@ public:
     static constexpr int kLayerCount = 32;
     static constexpr uint32_t kAllLayers = 0xffffffffu;
 
-    // Names the slot; an empty name clears it. Out-of-range layers are refused with a log line.
+    // Names the slot; an empty name clears it. An out-of-range layer asserts (release: refused with a log line).
     static void SetLayerName(int layer, std::string_view name);
     // "" for an unnamed or out-of-range layer.
     static const std::string& LayerToName(int layer);
     // -1 when no layer has this name.
     static int NameToLayer(std::string_view name);
-    // The bits of the named layers; an unknown name adds nothing and is logged.
+    // The bits of the named layers; an unknown name asserts (release: adds nothing and is logged).
     static uint32_t GetMask(std::initializer_list<std::string_view> names);
 
+    // Both layers in 0..31, as for SetLayerName.
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     static bool GetIgnoreLayerCollision(int a, int b);
     static bool LayersCollide(int a, int b);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -28,6 +29,8 @@ PhysicsWorld& PhysicsWorld::Get() {
 
 PhysicsScene& PhysicsWorld::CreateScene(const Scene* scene, std::string name) {
     const int handle = scene ? scene->Handle() : 0;
+    TF_ASSERT(handle == 0 || !GetScene(scene),
+              "Physics: scene '" + scene->Name() + "' already has its own physics scene");
     if (handle != 0 && GetScene(scene)) {
         Debug::LogWarning("Physics: scene '" + scene->Name() + "' already has its own physics scene");
         return *GetScene(scene);

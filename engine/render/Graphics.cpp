@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -147,10 +148,8 @@ void Graphics::EndFrame() {
 }
 
 void Graphics::RenderCamera(Camera& camera) {
-    if (_depth > 4) {
-        Debug::LogError("Camera.Render: cameras rendering cameras too deeply; skipped");
-        return;
-    }
+    // A camera rendered from inside another's rendering, more than four deep: most likely one renders itself.
+    if (!TF_VERIFY(_depth <= 4, "Camera.Render: cameras rendering cameras too deeply; skipped")) return;
     ++_depth;
     RenderTexture& target = camera.TargetTexture() ? *camera.TargetTexture() : *_screen;
     if (&target == _screen.get()) SyncScreenSize();

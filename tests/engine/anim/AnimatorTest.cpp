@@ -285,19 +285,29 @@ TEST_F(AnimatorTest, FloatAndActiveTracksReachTheirTargetsByPath) {
     EXPECT_EQ(log.Count("_nobodyHasThis"), 1);  // said once, not every frame
 }
 
-TEST_F(AnimatorTest, UnknownNamesAreReportedOnceAndIgnored) {
+// Controllers are built by code, so a name it lacks is a typo: the test build stops there (release logs it,
+// an unknown parameter once per animator, and goes on).
+TEST_F(AnimatorTest, UnknownNamesAndWrongTypesStopTheProgram) {
     GameObject* go;
     Animator* a = MakeBall(go);
-    LogCapture log;
-    a->SetTrigger("spwan");
-    a->SetTrigger("spwan");
-    a->SetBool("spawn", true);  // a trigger set as a bool
-    a->Play("Nowhere");
+    EXPECT_DEATH(a->SetTrigger("spwan"), "parameter 'spwan' does not exist");
+    EXPECT_DEATH((void)a->GetFloat("speedMultipler"), "parameter 'speedMultipler' does not exist");
+    EXPECT_DEATH(a->SetBool("spawn", true), "parameter 'spawn' is of another type");  // a trigger set as a bool
+    EXPECT_DEATH(a->SetTrigger("speedMultiplier"), "parameter 'speedMultiplier' is of another type");
+    EXPECT_DEATH(a->Play("Nowhere"), "state 'Nowhere' could not be found");
+    EXPECT_DEATH(a->Play(AnimatorController::StringToHash("Nowhere")), "no state with hash");
+
+    AnimatorController c("Broken");
+    c.AddParameter("spawn", AnimatorParameterType::Trigger);
+    c.AddState("Idle");
+    EXPECT_DEATH(c.AddParameter("spawn", AnimatorParameterType::Trigger), "Broken: parameter spawn is already defined");
+    EXPECT_DEATH(c.SetDefaultState("Idel"), "Broken: no state named Idel");
+    EXPECT_DEATH(c.AddTransition("Idle", "Spawn"), "Broken: transition between unknown states Idle -> Spawn");
+    EXPECT_DEATH(c.AddAnyStateTransition("Spawn"), "Broken: transition to unknown state Spawn");
+    EXPECT_DEATH(c.AddBehaviour("Idle", nullptr), "Broken: cannot attach a behaviour to Idle");
+
     Frames(3);
-    EXPECT_EQ(log.Count("'spwan' does not exist"), 1);
-    EXPECT_EQ(log.Count("of another type"), 1);
-    EXPECT_EQ(log.Count("'Nowhere' could not be found"), 1);
-    EXPECT_TRUE(a->IsInState("Idle"));
+    EXPECT_TRUE(a->IsInState("Idle"));  // nothing reached the animator of this process
 }
 
 TEST_F(AnimatorTest, AnimationPlayerPlaysClipsByName) {

@@ -109,9 +109,10 @@ TEST_F(InputTest, MouseLeftButtonActsAsTheFirstTouch) {
     std::vector<Seen> seen;
     for (int i = 0; i < 7; ++i) seen.push_back(Frame());
     ExpectFrames(seen, kPressDragRelease, "mouse");
-    LogCapture log;
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);  // out of range: logged, reads as ended
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Input.GetTouch: index 0 out of bounds"));
+    // No touch is left: reading one is the caller's fault (release logs it and reads an ended touch).
+    EXPECT_DEATH(Input::GetTouch(0), "Input.GetTouch: index 0 out of bounds");
+    EXPECT_DEATH(Input::GetTouch(-1), "Input.GetTouch: index -1 out of bounds");
+    EXPECT_DEATH(Input::GetMouseButtonDown(3), "Input: mouse button 3 does not exist");
 }
 
 TEST_F(InputTest, PressAndReleaseWithinOneFrameAreSpreadOverTwo) {
@@ -206,10 +207,9 @@ TEST_F(InputTest, KeysAndNamedKeyButtons) {
     EXPECT_EQ(KeyCodeName(KeyCode::Alpha1), "Alpha1");
     EXPECT_EQ(KeyCodeFromName("Period"), KeyCode::Period);
     EXPECT_EQ(KeyCodeFromName("Nope"), KeyCode::None);
-    LogCapture log;
-    EXPECT_FALSE(Input::GetButton("Fire9"));
-    EXPECT_FALSE(Input::GetButtonDown("Fire9"));
-    EXPECT_EQ(log.Count("Fire9"), 1);
+    // A name that is not set up is a typo (release reads false and logs it once per name).
+    EXPECT_DEATH(Input::GetButton("Fire9"), "Input button Fire9 is not set up");
+    EXPECT_DEATH(Input::GetButtonUp("fire1"), "Input button fire1 is not set up");
 }
 
 // SDL's events through the SDL backend, in a window of SDL's dummy video driver (no display needed), or a hidden
