@@ -6,7 +6,7 @@ ARGS ?=
 UNITY ?= OFF
 UNITY_FLAGS = -DCMAKE_UNITY_BUILD=$(UNITY) -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
 
-.PHONY: deps build run test bench debug fuzz fuzz-build clean soak
+.PHONY: deps build run install test bench debug fuzz fuzz-build clean soak
 
 deps:
 	@./scripts/install-deps
@@ -17,6 +17,11 @@ build: deps
 
 run: build
 	./build/release/tierfall $(ARGS)
+
+# The release build into PREFIX (bin/tierfall, share/tierfall/ and the desktop files); DESTDIR stages it elsewhere.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)" --component game
 
 debug: deps
 	cmake --preset debug >/dev/null

@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
         std::fputs(Tierfall::CommandLineHelp().c_str(), stdout);
         return 0;
     }
+    if (parsed.options->version) {
+        std::printf("%s\n", Tierfall::VersionLine().c_str());
+        return 0;
+    }
     if (parsed.options->demo == "render") return Tierfall::RunRenderDemo(*parsed.options);
     return Tierfall::RunGame(*parsed.options);
 }

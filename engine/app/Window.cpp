@@ -1,6 +1,7 @@
 #include "engine/app/Window.h"
 
 #include <SDL.h>
+#include <stb_image.h>
 
 #include <string_view>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/io/Assets.h"
 
 namespace engine {
 
@@ -46,6 +48,22 @@ bool StartVideo(std::string& why) {
     started = true;
     return true;
 }
+
+// The window manager's icon for the window; without the file the desktop shows its default, and the log says why.
+void SetIcon(SDL_Window* window, const std::string& asset) {
+    const std::string path = Assets::Path(asset);
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        Debug::LogWarning("no window icon: cannot load " + path);
+        return;
+    }
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window, surface);  // SDL keeps its own copy
+        SDL_FreeSurface(surface);
+    }
+    stbi_image_free(pixels);
+}
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
@@ -80,6 +98,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
         return fail(why);
     }
     SDL_GL_MakeCurrent(sdlWindow, context);
+    if (!options.hidden && !options.icon.empty()) SetIcon(sdlWindow, options.icon);
     SDL_GL_SetSwapInterval(options.vsync && !options.hidden ? 1 : 0);
 
     std::unique_ptr<Window> window(new Window());

@@ -14,6 +14,7 @@ namespace engine {
 
 struct WindowOptions {
     std::string title = "Tierfall";
+    std::string icon = "icons/tierfall.png";  // a PNG under the assets folder; empty: the desktop's default
     int width = 540;   // window points; portrait like a phone
     int height = 960;
     bool hidden = false;  // never shown: off-screen rendering for tests and captures

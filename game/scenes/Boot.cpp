@@ -16,6 +16,7 @@
 #include "engine/io/FileIO.h"
 #include "engine/render/Graphics.h"
 #include "game/frame/Scenes.h"
+#include "game/scenes/AssetCheck.h"
 #include "game/scenes/LoaderScene.h"
 #include "game/scenes/Autoplayer.h"
 #include "game/scenes/MainScene.h"
@@ -115,6 +116,11 @@ int RunGame(const CommandLine& options) {
     PrepareProcess(options);
     engine::Random::InitState(options.seed);
     engine::Debug::Log("boot: seed " + std::to_string(options.seed) + ", data folder " + engine::DataFolder::Path());
+    // A game without its configuration would play on built-in defaults that nobody tuned: refuse to start.
+    if (!CheckAssets(!options.headless)) {
+        engine::Log::CloseFile();
+        return 1;
+    }
     engine::RemoveLeftoverTemporaries(engine::DataFolder::Path());
 
     MainSceneOptions sceneOptions;

@@ -2,6 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+
+#include "engine/io/Assets.h"
+
+#ifndef TIERFALL_VERSION
+#define TIERFALL_VERSION "0.0.0-unknown"
+#endif
 
 namespace Tierfall {
 
@@ -40,8 +47,20 @@ const std::vector<std::string>& DemoNames() {
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        // "--name=value" is "--name value" in one argument; the value may itself hold '='.
+        std::string a = args[i];
+        std::optional<std::string> attached;
+        if (const size_t eq = a.find('='); a.starts_with("--") && eq != std::string::npos) {
+            attached = a.substr(eq + 1);
+            a.resize(eq);
+        }
+        bool valueRead = false;
         auto value = [&](std::string& out) -> bool {
+            valueRead = true;
+            if (attached) {
+                out = *attached;
+                return true;
+            }
             if (i + 1 >= args.size()) return false;
             out = args[++i];
             return true;
@@ -49,6 +68,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") {
             cl.help = true;
+        } else if (a == "--version") {
+            cl.version = true;
         } else if (a == "--headless") {
             cl.headless = true;
         } else if (a == "--frames") {
@@ -87,6 +108,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         } else {
             return {std::nullopt, "unknown option '" + a + "' (see --help)"};
         }
+        if (attached && !valueRead) return {std::nullopt, a + " takes no value"};
     }
     if (!cl.autoplay) {
         if (cl.shots >= 0) return {std::nullopt, "--shots needs --autoplay"};
@@ -97,20 +119,63 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string CommandLineHelp() {
-    return "usage: tierfall [options]\n"
-           "  --help            show this text\n"
-           "  --headless        run without a window\n"
-           "  --frames N        stop after N frames\n"
-           "  --seed N          seed the random numbers (same seed, same game)\n"
-           "  --data-dir DIR    keep saves in DIR instead of the default data folder\n"
-           "  --log-file F      also write the log to F\n"
-           "  --window WxH      window size in points (default 540x960)\n"
-           "  --autoplay        the game plays itself and prints a JSON summary as its last line\n"
-           "  --shots N         with --autoplay: stop after N shots (0: at the first gameplay frame)\n"
-           "  --game-seconds S  with --autoplay: stop after S seconds of game time\n"
-           "  --progress-log F  with --autoplay: append a JSON line to F whenever the player's progress changes\n"
-           "  --screenshot F    save the last frame as a PNG file F when the run ends\n"
-           "  --demo NAME       show a demo scene instead of the game (render)\n";
+    std::string help =
+        "usage: tierfall [options]\n"
+        "A portrait merge shooter: drop numbered balls, merge equal ones into the next power of two.\n"
+        "\n"
+        "Options (a value follows the option, or an '=' in the same argument: --seed 7, --seed=7):\n"
+        "  -h, --help          show this text and exit\n"
+        "  --version           print the version and exit\n"
+        "  --headless          run without a window (fixed 1/60 s clock, no sound)\n"
+        "  --frames N          stop after N frames\n"
+        "  --seed N            seed the random numbers (same seed, same game)\n"
+        "  --data-dir DIR      keep saves in DIR instead of the default data folder\n"
+        "  --log-file F        also write the log to F\n"
+        "  --window WxH        window size in points (default 540x960)\n"
+        "  --autoplay          the game plays itself and prints a JSON summary as its last line\n"
+        "  --shots N           with --autoplay: stop after N shots (0: at the first gameplay frame)\n"
+        "  --game-seconds S    with --autoplay: stop after S seconds of game time\n"
+        "  --progress-log F    with --autoplay: append a JSON line to F whenever the player's progress changes\n"
+        "  --screenshot F      save the last frame as a PNG file F when the run ends\n"
+        "  --demo NAME         show a demo scene instead of the game (" + JoinedDemoNames() + ")\n"
+        "\n"
+        "Controls:\n"
+        "  Drag with the mouse or a finger to slide the shooter; release to drop the ball.\n"
+        "  Left and right arrow keys slide it, space drops. Escape opens the settings.\n"
+        "\n"
+        "Environment:\n"
+        "  TIERFALL_ASSETS     the assets folder; when set it is used as given, before any other\n"
+        "  XDG_DATA_HOME       the data folder is $XDG_DATA_HOME/tierfall (an absolute path only)\n"
+        "  HOME                otherwise the data folder is $HOME/.local/share/tierfall\n"
+        "  DISPLAY             the X display for the window; without one the game runs headless\n"
+        "  SDL_VIDEODRIVER     SDL's video driver; a window needs x11 (the default)\n"
+        "  SDL_AUDIODRIVER     SDL's sound driver; with no sound device the game uses SDL's dummy driver\n"
+        "\n"
+        "Files read:\n"
+        "  The assets folder (config/*.json, pieces/*.json, shaders/, sounds/, icons/): TIERFALL_ASSETS when\n"
+        "  set, otherwise the first of these that holds config/game_data.json:\n"
+        "    <executable's folder>/../share/tierfall   (installed: <prefix>/bin/tierfall)\n"
+        "    the build's source tree assets/            (a build that was not installed)\n";
+    const std::vector<engine::Assets::Candidate> searched = engine::Assets::Candidates();
+    for (size_t i = 0; i < searched.size(); ++i) {
+        help += i == 0 ? "  This copy searches: " : "                      ";
+        help += searched[i].folder + " (" + searched[i].origin + ")\n";
+    }
+    help +=
+        "  The log names the folder in use. A missing configuration file (or, for a window, shader) stops\n"
+        "  the start with one error and status 1.\n"
+        "\n"
+        "Files written, in the data folder (--data-dir, or the default above), each atomically:\n"
+        "  board_data.json currencies_data.json daily_reward_data.json player_info_data.json\n"
+        "  player_progression_data.json remote_settings_data.json settings_data.json skins_data.json prefs.json\n"
+        "  A file that cannot be read is kept aside as NAME.corrupt-DATE and replaced by defaults.\n"
+        "  Also the files named by --log-file, --screenshot and --progress-log.\n"
+        "\n"
+        "Exit status: 0 after a clean run; 1 when the assets are missing, a screenshot cannot be written or\n"
+        "the render demo has no window; 2 for a bad command line.\n";
+    return help;
 }
+
+std::string VersionLine() { return std::string("tierfall ") + TIERFALL_VERSION; }
 
 }  // namespace Tierfall

@@ -10,6 +10,7 @@ namespace Tierfall {
 
 struct CommandLine {
     bool help = false;
+    bool version = false;
     bool headless = false;
     long frames = -1;       // stop after this many frames; -1 runs until quit
     uint64_t seed = 1;
@@ -24,6 +25,8 @@ struct CommandLine {
     long shots = -1;         // with autoplay: stop after this many shots; -1 runs until quit
     double gameSeconds = -1; // with autoplay: stop after this much game time; -1 runs until quit
     std::string progressLog; // with autoplay: one JSON line per change of the player's progress
+
+    bool operator==(const CommandLine&) const = default;
 };
 
 struct CommandLineResult {
@@ -31,9 +34,12 @@ struct CommandLineResult {
     std::string error;      // set when options is empty
 };
 
+// Options with a value take it as the next argument or after '=' (`--seed 7`, `--seed=7`).
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 // The scenes --demo can show instead of the game.
 const std::vector<std::string>& DemoNames();
 std::string CommandLineHelp();
+// "tierfall 0.9.0": what --version prints.
+std::string VersionLine();
 
 }  // namespace Tierfall

@@ -52,6 +52,19 @@ TEST_F(ExecutableTest, BadCommandLinesAreRefusedWithStatusTwo) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }
 
+// The player can learn from --help what the game keeps on their disk.
+TEST_F(ExecutableTest, HelpNamesEveryFileARunLeavesInTheDataFolder) {
+    auto r = Run({"--autoplay", "--shots", "3"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string help = RunProcess(TIERFALL_BINARY_PATH, {"--help"}).output;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir)) {
+        ++files;
+        EXPECT_NE(help.find(entry.path().filename().string()), std::string::npos) << entry.path();
+    }
+    EXPECT_GE(files, 5);
+}
+
 // With a display the run draws in a window, without one it says so and runs headless; either way the picture of
 // the last frame is saved.
 TEST_F(ExecutableTest, ScreenshotIsSavedAfterTheLastFrameWithOrWithoutADisplay) {
