@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/io/Assets.h"
 #include "engine/render/FontLookup.h"
 
 namespace engine {
@@ -40,7 +41,7 @@ namespace {
 std::vector<std::string> AssetFontPaths() {
     std::vector<std::string> shipped;
     std::error_code ec;
-    const std::filesystem::path assets = std::filesystem::path(TIERFALL_ASSETS_DIR) / "fonts";
+    const std::filesystem::path assets = Assets::Path("fonts");
     if (!std::filesystem::is_directory(assets, ec)) return shipped;
     for (const auto& entry : std::filesystem::directory_iterator(assets, ec)) {
         const std::string ext = entry.path().extension().string();
@@ -76,8 +77,8 @@ const std::shared_ptr<UiFont>& UiFont::Default() {
                 return f;
             }
         Debug::LogWarning("ui font: no CJK-capable font found (fontconfig has no face for \"" + anyChinese.pattern +
-                          "\" that covers zh-cn, and " + TIERFALL_ASSETS_DIR +
-                          "/fonts has none); using the built-in Latin font. Install fonts-wqy-microhei "
+                          "\" that covers zh-cn, and " + Assets::Path("fonts") +
+                          " has none); using the built-in Latin font. Install fonts-wqy-microhei "
                           "(scripts/install-deps)");
         return std::shared_ptr<UiFont>(new UiFont());
     }();
