@@ -115,7 +115,7 @@ TutorialUi* BuildTutorialUi(engine::GameObject* parent, const ScreensConfig& c, 
     engine::GameObject* drag = UiWidgets::Panel("TutorialCard", go, CENTER, {940, 270}, {0, 160}, card, 70);
     drag->GetComponent<engine::Image>()->SetRaycastTarget(false);
     engine::Text* dragLbl = UiWidgets::Label("TutorialLabel", drag, Strings::Get("tutorial.drag"), CENTER, {880, 120},
-                                             {0, 55}, 54, white, c.inkColor, 4);
+                                             {0, 55}, 60, white, c.inkColor, 4);
     dragLbl->SetWrap(true);
     UiWidgets::Panel("TutorialTrack", drag, CENTER, {2 * DRAG_TRAVEL + 90, 14}, {0, -62}, {1.0f, 1.0f, 1.0f, 0.25f}, 7)
         ->GetComponent<engine::Image>()
@@ -142,7 +142,7 @@ TutorialUi* BuildTutorialUi(engine::GameObject* parent, const ScreensConfig& c, 
                                                    {0, TutorialUi::RING_RADIUS + 160.0f}, card, 55);
     callout->GetComponent<engine::Image>()->SetRaycastTarget(false);
     engine::Text* targetLbl = UiWidgets::Label("TargetLabel", callout, Strings::Get("tutorial.target"), CENTER,
-                                               {860, 110}, {0, 0}, 48, c.goldColor, {0.35f, 0.22f, 0.02f, 1.0f}, 3);
+                                               {860, 110}, {0, 0}, 52, c.goldColor, {0.35f, 0.22f, 0.02f, 1.0f}, 3);
     targetLbl->SetWrap(true);
     tutorial->_targetLbl = targetLbl;
 
