@@ -81,8 +81,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    // A window is mapped at its first swap, with the first frame in it: shown at once, it would stand black (or
+    // hold whatever the desktop left there) until the game has built its first scene.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     const int w = options.width > 0 ? options.width : 540;
     const int h = options.height > 0 ? options.height : 960;
@@ -105,6 +106,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     window->_window = sdlWindow;
     window->_context = context;
     window->_hidden = options.hidden;
+    window->_showAtSwap = !options.hidden;
     return window;
 }
 
@@ -131,7 +133,11 @@ float Window::PixelScale() const {
     return points.x > 0 ? static_cast<float>(pixels.x) / static_cast<float>(points.x) : 1.0f;
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(_window); }
+void Window::Swap() {
+    // SDL waits for the window to be mapped, so the swap that follows lands on screen.
+    if (std::exchange(_showAtSwap, false)) SDL_ShowWindow(_window);
+    SDL_GL_SwapWindow(_window);
+}
 
 bool Window::ConsumeResized() { return std::exchange(_resized, false); }
 

@@ -64,6 +64,7 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _hidden = false;
+    bool _showAtSwap = false;
     bool _focused = true;  // the application loop starts by telling the game it has focus
     bool _paused = false;
     bool _resized = false;

@@ -20,8 +20,9 @@ public:
     // The settings screen: onCancel closes it, onResetAccepted is a confirmed reset of the progression.
     virtual void OpenSettingsScreen(Action onCancel, Action onResetAccepted) = 0;
     virtual void CloseSettingsScreen() = 0;
-    // The level-up screen for the player's new level; onContinue closes it.
-    virtual void OpenLevelUpScreen(int level, Action onContinue) = 0;
+    // The level-up screen for the player's new level, with the coins it paid and the merges to the next level;
+    // onContinue closes it.
+    virtual void OpenLevelUpScreen(int level, int coins, int mergesToNext, Action onContinue) = 0;
     virtual void CloseLevelUpScreen() = 0;
 };
 

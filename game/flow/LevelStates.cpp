@@ -1,5 +1,9 @@
 #include "game/flow/LevelStates.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "game/board/PiecesManager.h"
 #include "game/data/GameSettings.h"
@@ -8,6 +12,7 @@
 #include "game/level/Level.h"
 #include "game/level/LevelsManager.h"
 #include "game/presentation/VirtualCameraController.h"
+#include "game/progression/ScoreCounter.h"
 
 namespace Tierfall {
 
@@ -40,6 +45,7 @@ std::string GameplayState::OnUpdate() {
 
 void TransitionToNextLevelState::OnEnter() {
     _finished = false;
+    if (BoardClearedUi* banner = _boardClearedUi.Get()) banner->Show();
     IncrementalGameplay* gameplay = Gameplay();
     if (!gameplay) return;
     GameSettings* settings = gameplay->GetGameSettings();
@@ -75,15 +81,26 @@ void TransitionToNextLevelState::GoToNextLevel(float cameraWaitTime) {
     });
 }
 
+int LevelUpState::CoinsForLevel(const ProgressionDefinitionData& definition, int level) {
+    const int64_t coins = static_cast<int64_t>(std::max(definition.coinsPerLevelUp, 0)) * std::max(level, 1);
+    return static_cast<int>(std::min<int64_t>(coins, std::numeric_limits<int32_t>::max()));
+}
+
 void LevelUpState::OnEnter() {
     _continueEvent = false;
     _showingLevelUpRv = _numLevelsUpToRV <= 0;
     IncrementalGameplay* gameplay = Gameplay();
     PlayerData* player = gameplay ? gameplay->GetPlayerData() : nullptr;
     const int level = player ? player->PlayerProgressionData().CurrentLevel() : 1;
+    // A player level changes nothing on the boards; what it brings is its coins.
+    GameSettings* settings = gameplay ? gameplay->GetGameSettings() : nullptr;
+    const int coins = settings ? CoinsForLevel(settings->GameData().ProgressionDefinitionData(), level) : 0;
+    if (player && coins > 0) player->CurrenciesData().AddResources({CurrencyType::Coins, coins});
+    const ScoreCounter* counter = gameplay ? gameplay->GetScoreCounter() : nullptr;
+    const int mergesToNext = counter ? counter->BallsToMergeForNextLevelUp() : 0;
     engine::ObjRef<LevelUpState> self(this);
     if (FlowScreens* screens = Screens()) {
-        screens->OpenLevelUpScreen(level, [self] {
+        screens->OpenLevelUpScreen(level, coins, mergesToNext, [self] {
             if (LevelUpState* state = self.Get()) state->_continueEvent = true;
         });
     } else {

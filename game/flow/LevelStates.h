@@ -4,11 +4,13 @@
 #include "engine/core/ObjRef.h"
 #include "game/flow/GameFlowState.h"
 #include "game/level/LevelsManager.h"
+#include "game/screens/BoardClearedUi.h"
 
 namespace Tierfall {
 
 class LevelsManager;
 class PlayerProgressionData;
+class ProgressionDefinitionData;
 
 // Starts the current board and hands over to the tutorial on its first update.
 class StartLevelState : public GameFlowState {
@@ -34,13 +36,15 @@ protected:
     std::string OnUpdate() override;
 };
 
-// The board is won: the target ball travels on, the camera follows, the old board goes 3 seconds later.
+// The board is won: the "board cleared" banner pops up, the target ball travels on, the camera follows, the
+// old board goes 3 seconds later.
 class TransitionToNextLevelState : public GameFlowState {
 public:
     static constexpr const char* TRANSITION_FINISH = "finish";
     static constexpr float DESTROY_LEVEL_TIME = 3.0f;
 
     void SetLevelsManager(LevelsManager* levelsManager) { _levelsManager = levelsManager; }
+    void SetBoardClearedUi(BoardClearedUi* banner) { _boardClearedUi = banner; }
 
 protected:
     void OnEnter() override;
@@ -50,16 +54,21 @@ private:
     void GoToNextLevel(float cameraWaitTime);
 
     engine::ObjRef<LevelsManager> _levelsManager;
+    engine::ObjRef<BoardClearedUi> _boardClearedUi;
     // The point the camera moved to at the last transition; it goes once the camera has left it for the next.
     engine::ObjRef<engine::GameObject> _cameraTarget;
     bool _finished = false;
 };
 
-// The player's progression level went up: the level-up screen until its continue button.
+// The player's progression level went up: the level-up pays its coins and its screen says so, until the
+// screen's continue button.
 class LevelUpState : public GameFlowState {
 public:
     static constexpr const char* CONTINUE_LEVEL = "continue_level";
     static constexpr int NUM_LEVELS_UP_FOR_RV = 1;
+
+    // The coins a level-up to `level` pays: the configured amount times the level, 0 for a broken amount.
+    static int CoinsForLevel(const ProgressionDefinitionData& definition, int level);
 
 protected:
     void OnEnter() override;

@@ -1,5 +1,7 @@
 #include "game/flow/LoaderController.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -10,6 +12,13 @@
 namespace Tierfall {
 
 void LoaderController::Update() { _minTime -= engine::Time::DeltaTime(); }
+
+float LoaderController::Progress() const {
+    const float timeShare = _fullMinTime > 0.0f ? 1.0f - _minTime / _fullMinTime : 1.0f;
+    // The scene holds at 0.9 until it may come in.
+    const float loadShare = _load ? std::min(_load->Progress() / 0.9f, 1.0f) : 0.0f;
+    return std::clamp(std::min(timeShare, loadShare), 0.0f, 1.0f);
+}
 
 void LoaderController::Start() { StartCoroutine(LoadRoutine()); }
 

@@ -15,8 +15,11 @@ namespace Tierfall {
 
 class LoaderController : public engine::Component {
 public:
-    void SetMinTime(float seconds) { _minTime = seconds; }
+    void SetMinTime(float seconds) { _minTime = _fullMinTime = seconds; }
     float MinTime() const { return _minTime; }
+    // How far the loading is, 0 to 1, for the loading screen's bar: the slower of the minimum time and the
+    // scene's own load, so that the bar fills evenly and is full when the main scene comes in.
+    float Progress() const;
 
     void Start() override;
     void Update() override;
@@ -25,6 +28,7 @@ private:
     engine::Routine LoadRoutine();
 
     float _minTime = 2.0f;
+    float _fullMinTime = 2.0f;
     std::shared_ptr<engine::AsyncOperation> _load;
 };
 

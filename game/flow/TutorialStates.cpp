@@ -1,11 +1,14 @@
 #include "game/flow/TutorialStates.h"
 
+#include "game/board/Piece.h"
 #include "game/board/PiecesManager.h"
 #include "game/data/GameSettings.h"
+#include "game/data/PlayerData.h"
 #include "game/frame/GameSettingsSystem.h"
 #include "game/frame/ServiceLocator.h"
 #include "game/hud/Hud.h"
 #include "game/level/BoardPersistenceManager.h"
+#include "game/level/Level.h"
 
 namespace Tierfall {
 
@@ -34,6 +37,10 @@ void TutorialLevelState::OnEnter() {
     _hintRoutine = StartCoroutine(HintRoutine());
 }
 
+bool TutorialLevelState::WantsTutorialOverlay(const PlayerProgressionData& progression) {
+    return progression.CurrentBoardLevel() == 1 && progression.BallsShootInLevel() == 0;
+}
+
 engine::Routine TutorialLevelState::HintRoutine() {
     IncrementalGameplay* gameplay = Gameplay();
     BoardPersistenceManager* persistence = gameplay ? gameplay->GetBoardPersistenceManager() : nullptr;
@@ -41,6 +48,20 @@ engine::Routine TutorialLevelState::HintRoutine() {
     else co_await engine::NextFrame{};
     if (gameplay) gameplay->ShowTutorial(true, _showDeadZone);
     ShowHudIfHidden(gameplay);
+
+    PlayerData* player = gameplay ? gameplay->GetPlayerData() : nullptr;
+    if (!_tutorialUi || !player || !WantsTutorialOverlay(player->PlayerProgressionData())) co_return;
+    // After the board's start animation, once the target ball rests in its slot and the shooter is loaded.
+    for (;;) {
+        gameplay = Gameplay();
+        PiecesManager* pieces = gameplay ? gameplay->GetPiecesManager() : nullptr;
+        if (!pieces) co_return;
+        if (pieces->CanShoot()) break;
+        co_await engine::NextFrame{};
+    }
+    Level* level = gameplay->GetCurrentLevel();
+    Piece* target = level ? level->TargetPiece() : nullptr;
+    if (TutorialUi* ui = _tutorialUi.Get()) ui->ShowTutorial(true, target ? &target->GetTransform() : nullptr);
 }
 
 std::string TutorialLevelState::OnUpdate() {
@@ -51,6 +72,7 @@ std::string TutorialLevelState::OnUpdate() {
 void TutorialLevelState::OnExit() {
     _hintRoutine.Stop();
     _hintRoutine = {};
+    if (TutorialUi* ui = _tutorialUi.Get(); ui && ui->IsShown()) ui->ShowTutorial(false);
     IncrementalGameplay* gameplay = Gameplay();
     if (_showDeadZone && gameplay) gameplay->ShowTutorial(false, false);
     if (Hud* hud = gameplay ? gameplay->GetHud() : nullptr) {

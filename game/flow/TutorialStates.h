@@ -1,11 +1,16 @@
 // The states between the start of a board and free play: the aiming hint until the player first drags or
-// releases (and the variant with the booster buttons hidden).
+// releases (and the variant with the booster buttons hidden). On a new player's first board the hint is the
+// tutorial overlay, which also points at the target slot.
 #pragma once
 
+#include "engine/core/ObjRef.h"
 #include "engine/core/Routine.h"
 #include "game/flow/GameFlowState.h"
+#include "game/screens/TutorialUi.h"
 
 namespace Tierfall {
+
+class PlayerProgressionData;
 
 class TutorialLevelState : public GameFlowState {
 public:
@@ -15,6 +20,10 @@ public:
     // Scene wiring.
     void SetDelayTutorial(float seconds) { _delayTutorial = seconds; }
     void SetShowDeadZone(bool show) { _showDeadZone = show; }
+    void SetTutorialUi(TutorialUi* tutorialUi) { _tutorialUi = tutorialUi; }
+
+    // The overlay is for a player who has not dropped a ball yet: on board 1 with no shot on it.
+    static bool WantsTutorialOverlay(const PlayerProgressionData& progression);
 
     void Awake() override;
 
@@ -31,6 +40,7 @@ private:
     bool _showDailyReward = true;
     engine::RoutineHandle _hintRoutine;
     bool _showIntroLevel = false;
+    engine::ObjRef<TutorialUi> _tutorialUi;
 };
 
 class TutorialInGameState : public GameFlowState {

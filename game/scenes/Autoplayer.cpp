@@ -98,7 +98,7 @@ void Autoplayer::OpenFailureScreen(int, int, Action onNoThanks, Action) {
     _pending = std::move(onNoThanks);
 }
 void Autoplayer::OpenSettingsScreen(Action onCancel, Action) { _pending = std::move(onCancel); }
-void Autoplayer::OpenLevelUpScreen(int, Action onContinue) { _pending = std::move(onContinue); }
+void Autoplayer::OpenLevelUpScreen(int, int, int, Action onContinue) { _pending = std::move(onContinue); }
 
 void Autoplayer::Record() {
     IncrementalGameplay* gameplay = _gameplay.Get();

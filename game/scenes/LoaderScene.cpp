@@ -1,5 +1,11 @@
 #include "game/scenes/LoaderScene.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <string>
+
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -8,6 +14,7 @@
 #include "game/data/GameSettings.h"
 #include "game/data/PersistenceDataSystem.h"
 #include "game/data/PlayerData.h"
+#include "game/data/Strings.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/HapticManager.h"
 #include "game/feedback/ParticleTemplates.h"
@@ -20,6 +27,8 @@
 #include "game/frame/ServiceLocator.h"
 #include "game/frame/TimeSystem.h"
 #include "game/platform/ads/PlatformManager.h"
+#include "game/presentation/PostProcessSystem.h"
+#include "game/ui/UiWidgets.h"
 
 namespace Tierfall {
 
@@ -34,17 +43,78 @@ T* AddListedSystem(Ostrel::ServiceLocator& locator) {
     return system;
 }
 
-// The loading screen: the game's name over the backdrop colour until the main scene replaces it.
-void BuildLoadingScreen() {
+// The game's colours: the backdrop of the boards and the ball colours of the interface.
+const glm::vec4 BACKDROP{0.23f, 0.19f, 0.47f, 1.0f};
+const glm::vec4 INK{0.14f, 0.10f, 0.32f, 1.0f};
+const glm::vec4 BALL_COLOURS[] = {{0.30f, 0.62f, 0.98f, 1.0f}, {0.28f, 0.78f, 0.42f, 1.0f}, {1.0f, 0.80f, 0.22f, 1.0f},
+                                  {1.0f, 0.55f, 0.20f, 1.0f},  {0.96f, 0.42f, 0.38f, 1.0f}, {0.75f, 0.45f, 0.95f, 1.0f}};
+constexpr int BALL_COLOUR_COUNT = static_cast<int>(std::size(BALL_COLOURS));
+
+// The loading screen, drawn complete in the very first frame: the title over soft balls of the game's colours,
+// and the ball hopping along the loading bar.
+void BuildLoadingScreen(LoaderController* loader) {
     engine::GameObject* cameraObject = engine::GameObject::Create("LoaderCamera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->SetBackgroundColor({0.23f, 0.19f, 0.47f, 1.0f});
+    camera->SetBackgroundColor(BACKDROP);
     engine::GameObject* canvasObject = engine::GameObject::Create("LoaderCanvas");
     canvasObject->AddComponent<engine::Canvas>();
-    engine::GameObject* title = engine::CreateUiObject("Title", canvasObject);
-    title->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {900.0f, 200.0f}, {0.0f, 0.0f});
-    auto* text = title->AddComponent<engine::Text>();
-    text->SetText("TIERFALL");
+    engine::GameObject* root = engine::CreateUiObject("LoadingScreen", canvasObject);
+    root->GetComponent<engine::RectTransform>()->FillParent();
+
+    // Large faint balls behind everything, as if the column went on out of focus.
+    const struct {
+        glm::vec2 pos;
+        float size;
+        int colour;
+    } glows[] = {{{-420, 700}, 520, 0}, {{460, 420}, 380, 2}, {{-440, 60}, 300, 1},
+                 {{430, -640}, 560, 5}, {{-120, -900}, 340, 3}};
+    for (const auto& g : glows) {
+        glm::vec4 colour = BALL_COLOURS[g.colour];
+        colour.a = 0.16f;
+        UiWidgets::Panel("Glow", root, UiWidgets::CENTER, {g.size, g.size}, g.pos, colour, g.size * 0.5f)
+            ->GetComponent<engine::Image>()
+            ->SetRaycastTarget(false);
+    }
+
+    UiWidgets::Label("TitleShadow", root, Strings::Get("loading.title"), UiWidgets::CENTER, {1000, 220}, {0, 318},
+                     176, {INK.r, INK.g, INK.b, 0.6f});
+    UiWidgets::Label("Title", root, Strings::Get("loading.title"), UiWidgets::CENTER, {1000, 220}, {0, 330}, 176,
+                     glm::vec4(1.0f), INK, 8);
+    engine::Text* tagline = UiWidgets::Label("Tagline", root, Strings::Get("loading.tagline"), UiWidgets::CENTER,
+                                             {960, 90}, {0, 190}, 54, {0.86f, 0.82f, 1.0f, 1.0f});
+    tagline->SetWrap(true);
+
+    const float barWidth = 700.0f;
+    const float barY = -380.0f;
+    engine::Slider* bar = UiWidgets::Bar("LoadingBar", root, UiWidgets::CENTER, {barWidth, 40}, {0, barY},
+                                         {0.14f, 0.10f, 0.32f, 1.0f}, BALL_COLOURS[2]);
+    UiWidgets::Label("LoadingLabel", root, Strings::Get("loading.progress"), UiWidgets::CENTER, {800, 80},
+                     {0, barY - 90}, 48, {0.86f, 0.82f, 1.0f, 1.0f});
+
+    const float ballSize = 150.0f;
+    engine::GameObject* ball = engine::CreateUiObject("LoadingBall", root);
+    ball->GetComponent<engine::RectTransform>()->Place(UiWidgets::CENTER, {ballSize, ballSize});
+    engine::GameObject* face =
+        UiWidgets::Panel("LoadingBallFace", ball, UiWidgets::CENTER, {ballSize, ballSize}, {0, 0}, BALL_COLOURS[0],
+                         ballSize * 0.5f);
+    face->GetComponent<engine::RectTransform>()->FillParent();
+    face->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    // The highlight that makes the disc read as a ball.
+    UiWidgets::Panel("LoadingBallShine", ball, UiWidgets::CENTER, {46, 30}, {-32, 38}, {1.0f, 1.0f, 1.0f, 0.45f}, 15)
+        ->GetComponent<engine::Image>()
+        ->SetRaycastTarget(false);
+    engine::Text* number = UiWidgets::Label("LoadingBallLabel", ball, "2", UiWidgets::CENTER, {ballSize, ballSize},
+                                            {0, 0}, 84, glm::vec4(1.0f), INK, 4);
+
+    auto* screen = root->AddComponent<LoadingScreen>();
+    screen->_loader = loader;
+    screen->_bar = bar;
+    screen->_ball = ball->GetComponent<engine::RectTransform>();
+    screen->_ballFace = face->GetComponent<engine::Image>();
+    screen->_ballLbl = number;
+    screen->_barWidth = barWidth;
+    screen->_restY = barY + 20.0f + ballSize * 0.5f;
+    screen->Pose();
 }
 }  // namespace
 
@@ -62,6 +132,7 @@ void BuildLoaderScene(engine::Scene&) {
     AddListedSystem<PersistenceDataSystem>(*locator);
     AddListedSystem<AudioManager>(*locator);
     AddListedSystem<HapticManager>(*locator);
+    AddListedSystem<PostProcessSystem>(*locator);
     // The effect templates live under their manager, which outlasts the loader scene.
     ParticlesManager* particles = AddListedSystem<ParticlesManager>(*locator);
     ParticleTemplates::Fill(*particles, &particles->GetTransform());
@@ -69,10 +140,37 @@ void BuildLoaderScene(engine::Scene&) {
     // The advertising facade keeps itself across scene loads.
     engine::GameObject::Create("PlatformManager")->AddComponent<PlatformManager>();
 
-    BuildLoadingScreen();
     // The loader controller brings in the main scene once the loading screen has been up long enough; the
     // main scene's entry component tells the systems that the game is loaded.
-    engine::GameObject::Create("LoaderController")->AddComponent<LoaderController>();
+    BuildLoadingScreen(engine::GameObject::Create("LoaderController")->AddComponent<LoaderController>());
+}
+
+void LoadingScreen::Update() {
+    _time += engine::Time::DeltaTime();
+    Pose();
+}
+
+void LoadingScreen::Pose() {
+    const float phase = std::fmod(_time, BOUNCE_TIME) / BOUNCE_TIME;
+    const int bounces = static_cast<int>(_time / BOUNCE_TIME);
+    if (bounces != _bounces || !_posed) {
+        _posed = true;
+        _bounces = bounces;
+        // 2, 4, 8 ... 2048, then round again.
+        const int tier = bounces % 11;
+        if (engine::Text* label = _ballLbl.Get()) label->SetText(std::to_string(2 << tier));
+        if (engine::Image* face = _ballFace.Get()) face->SetColor(BALL_COLOURS[tier % BALL_COLOUR_COUNT]);
+    }
+    const float progress = _loader ? _loader->Progress() : 0.0f;
+    if (engine::Slider* bar = _bar.Get()) bar->SetValueWithoutNotify(progress);
+    engine::RectTransform* ball = _ball.Get();
+    if (!ball) return;
+    // A hop is a parabola; the ball squashes for the moment it meets the bar.
+    const float height = 4.0f * phase * (1.0f - phase);
+    const float squash = std::max(0.0f, 1.0f - height * 6.0f) * 0.1f;
+    const float x = (progress - 0.5f) * _barWidth;
+    ball->SetAnchoredPosition({x, _restY + BOUNCE_HEIGHT * height - squash * 60.0f});
+    ball->GetTransform().SetLocalScale({1.0f + squash, 1.0f - squash, 1.0f});
 }
 
 }  // namespace Tierfall

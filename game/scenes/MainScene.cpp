@@ -38,17 +38,21 @@
 #include "game/level/BoardTemplateConfig.h"
 #include "game/level/LevelsManager.h"
 #include "game/meta/ShopSystem.h"
+#include "game/presentation/CameraPostProcess.h"
 #include "game/presentation/ScreenShaker.h"
 #include "game/presentation/VirtualCameraController.h"
 #include "game/scenes/Autoplayer.h"
 #include "game/scenes/UiFlowScreens.h"
+#include "game/screens/BoardClearedUi.h"
 #include "game/screens/FailureScreen.h"
 #include "game/screens/LevelUpUi.h"
 #include "game/screens/ScreensBuilder.h"
 #include "game/screens/ScreensConfig.h"
 #include "game/screens/SettingsScreen.h"
+#include "game/screens/TutorialUi.h"
 #include "game/shooter/CheeringSystem.h"
 #include "game/shooter/GameplayInput.h"
+#include "game/ui/UIScreenBlurBackground.h"
 #include "game/ui/UiSystem.h"
 
 namespace Tierfall {
@@ -82,6 +86,8 @@ VirtualCameraController* BuildCameraRig() {
     controller->_vcGame1 = {cams[0], cams[1]};
     controller->_vcGame2 = {cams[2], cams[3]};
     go->AddComponent<ScreenShaker>();
+    // The menus' blurred background captures this camera's view.
+    go->AddComponent<CameraPostProcess>()->_cameraId = UiPackage::UIScreenBlurBackground::MAIN_CAMERA_ID;
     go->SetActive(true);
 
     GameObject* sun = GameObject::Create("Sun");
@@ -99,11 +105,17 @@ VirtualCameraController* BuildCameraRig() {
 struct Interface {
     Hud* hud = nullptr;
     ComboCounterUi* combo = nullptr;
+    TutorialUi* tutorial = nullptr;
+    BoardClearedUi* boardCleared = nullptr;
 };
 
-Interface BuildInterface() {
+Interface BuildInterface(VirtualCameraController* camera) {
     GameObject* canvasObject = GameObject::Create("Canvas");
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+    // Over the board and under every screen: the tutorial and the "board cleared" banner. Not under the screens
+    // parent, whose children the screen system orders as its stack.
+    GameObject* overlays = engine::CreateUiObject("Overlays", canvasObject);
+    overlays->GetComponent<engine::RectTransform>()->FillParent();
     GameObject* screens = engine::CreateUiObject("Screens", canvasObject);
     screens->GetComponent<engine::RectTransform>()->FillParent();
 
@@ -114,6 +126,9 @@ Interface BuildInterface() {
     screensConfig.Load();
     UiPackage::UiScreen* entries[] = {hud.hud, BuildFailureScreen(screens, screensConfig),
                                       BuildSettingsScreen(screens, screensConfig), BuildLevelUpUi(screens, screensConfig)};
+    UiPackage::UIScreenBlurBackground* blur = BuildBlurBackground(screens, screensConfig);
+    TutorialUi* tutorial = BuildTutorialUi(overlays, screensConfig, camera);
+    BoardClearedUi* boardCleared = BuildBoardClearedUi(overlays, screensConfig);
 
     GameObject* go = GameObject::Create("UiSystem");
     go->SetActive(false);
@@ -124,10 +139,13 @@ Interface BuildInterface() {
         if (!screen) continue;
         UiPackage::UiScreenEntry entry;
         entry._uisScreen = screen;
+        // Every menu stands over the blurred board; the display is the board's own.
+        entry._useBackground = screen != hud.hud;
+        entry._backgroundScreen = blur;
         system->_uiScreensEntries.push_back(entry);
     }
     go->SetActive(true);
-    return {hud.hud, hud.comboCounterUi};
+    return {hud.hud, hud.comboCounterUi, tutorial, boardCleared};
 }
 
 PlayerData* CurrentPlayer() {
@@ -146,15 +164,17 @@ T* AddState(GameObject& parent, const char* name, IncrementalGameplay* gameplay,
 }
 
 // The game-flow table: menus and the tutorial replace the state below them, the level-up is pushed over play.
-Ostrel::Fsm* BuildFlow(IncrementalGameplay* gameplay, LevelsManager* levels, FlowScreens* screens) {
+Ostrel::Fsm* BuildFlow(IncrementalGameplay* gameplay, LevelsManager* levels, FlowScreens* screens, const Interface& ui) {
     GameObject* root = GameObject::Create("GameFlow");
     root->SetActive(false);
     auto* start = AddState<StartLevelState>(*root, "StartLevelState", gameplay, screens);
     auto* tutorial = AddState<TutorialLevelState>(*root, "TutorialLevelState", gameplay, screens);
+    tutorial->SetTutorialUi(ui.tutorial);
     auto* tutorialInGame = AddState<TutorialInGameState>(*root, "TutorialInGameState", gameplay, screens);
     auto* play = AddState<GameplayState>(*root, "GameplayState", gameplay, screens);
     auto* next = AddState<TransitionToNextLevelState>(*root, "TransitionToNextLevelState", gameplay, screens);
     next->SetLevelsManager(levels);
+    next->SetBoardClearedUi(ui.boardCleared);
     auto* lose = AddState<LoseLevelState>(*root, "LoseLevelState", gameplay, screens);
     auto* levelUp = AddState<LevelUpState>(*root, "LevelUpState", gameplay, screens);
     auto* settings = AddState<GameSettingsScreenState>(*root, "GameSettingsScreenState", gameplay, screens);
@@ -186,7 +206,7 @@ void BuildMainScene(engine::Scene&) {
     engine::LayerTable::Reset();
     Layers::ApplyProjectSettings();
     VirtualCameraController* camera = BuildCameraRig();
-    Interface ui = BuildInterface();
+    Interface ui = BuildInterface(camera);
 
     GameObject* templates = GameObject::Create("Templates");
     auto* shop = GameObject::Create("ShopSystem")->AddComponent<ShopSystem>();
@@ -236,7 +256,7 @@ void BuildMainScene(engine::Scene&) {
         screens = screensObject->AddComponent<UiFlowScreens>();
     }
 
-    Ostrel::Fsm* fsm = BuildFlow(gameplay, levels, screens);
+    Ostrel::Fsm* fsm = BuildFlow(gameplay, levels, screens, ui);
     gameplay->SetFsm(fsm);
     driver->SetActive(true);
     cheeringObject->SetActive(true);

@@ -42,12 +42,12 @@ void UiFlowScreens::CloseSettingsScreen() {
     if (UiSystem::GetStackedUiScreen<SettingsScreen>()) UiSystem::RemoveUiScreen<SettingsScreen>();
 }
 
-void UiFlowScreens::OpenLevelUpScreen(int level, Action onContinue) {
+void UiFlowScreens::OpenLevelUpScreen(int level, int coins, int mergesToNext, Action onContinue) {
     LevelUpUi* screen = UiSystem::StackUiScreen<LevelUpUi>();
     if (!screen) return;
     screen->RemoveOnContinueButtonEvent(_levelUpId);
     _levelUpId = screen->AddOnContinueButtonEvent(std::move(onContinue));
-    screen->Init(level);
+    screen->Init(level, coins, mergesToNext);
 }
 
 void UiFlowScreens::CloseLevelUpScreen() {

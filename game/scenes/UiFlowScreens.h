@@ -11,7 +11,7 @@ public:
     void CloseFailureScreen() override;
     void OpenSettingsScreen(Action onCancel, Action onResetAccepted) override;
     void CloseSettingsScreen() override;
-    void OpenLevelUpScreen(int level, Action onContinue) override;
+    void OpenLevelUpScreen(int level, int coins, int mergesToNext, Action onContinue) override;
     void CloseLevelUpScreen() override;
 
 private:

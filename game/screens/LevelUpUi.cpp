@@ -1,7 +1,9 @@
 #include "game/screens/LevelUpUi.h"
 
+#include <limits>
 #include <string>
 
+#include "game/data/Strings.h"
 #include "game/feedback/AudioManager.h"
 #include "game/frame/ServiceLocator.h"
 #include "game/platform/ads/PlatformManager.h"
@@ -18,9 +20,17 @@ void LevelUpUi::Awake() {
 
 void LevelUpUi::Update() { _continueButtonEnable.Refresh(); }
 
-void LevelUpUi::Init(int level) {
+void LevelUpUi::Init(int level, int coins, int mergesToNext) {
     _level = level;
     if (engine::Text* label = _levelLbl.Get()) label->SetText(std::to_string(level));
+    if (engine::Text* label = _rewardLbl.Get()) {
+        label->GetGameObject().SetActive(coins > 0);
+        label->SetText(Strings::Format("flow.levelup_coins", {std::to_string(coins)}));
+    }
+    if (engine::Text* label = _nextLbl.Get()) {
+        label->GetGameObject().SetActive(mergesToNext > 0);
+        label->SetText(Strings::Format("flow.levelup_next", {std::to_string(mergesToNext), std::to_string(level < std::numeric_limits<int>::max() ? level + 1 : level)}));
+    }
     _continueButtonEnable.Close(_waitTime, _continueButton.Get());
     if (auto* audio = Ostrel::ServiceLocator::GetSystem<AudioManager>()) audio->playSoundByType(AudioType::Upgrade);
     if (engine::Animator* animator = _animator.Get()) animator->SetTrigger(ANIM_SHOW);

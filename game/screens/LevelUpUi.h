@@ -1,5 +1,6 @@
-// The level-up screen: shows the new player level; its continue button reacts only after a short wait, and
-// from level 3 on a full-screen ad plays before the game goes on.
+// The level-up screen: shows the new player level and what it brings (the coins it paid, the merges to the
+// next one); its continue button reacts only after a short wait, and from level 3 on a full-screen ad plays
+// before the game goes on.
 #pragma once
 
 #include <functional>
@@ -21,6 +22,8 @@ public:
     // Set in the scene (before creation).
     engine::ObjRef<engine::Animator> _animator;  // may be empty
     engine::ObjRef<engine::Text> _levelLbl;
+    engine::ObjRef<engine::Text> _rewardLbl;  // may be empty
+    engine::ObjRef<engine::Text> _nextLbl;    // may be empty
     engine::ObjRef<UiPackage::UiButton> _continueButton;
     float _waitTime = 1.0f;
 
@@ -28,7 +31,9 @@ public:
     void Awake() override;
     void Update() override;
 
-    void Init(int level);
+    // coins: what the level-up paid (no reward line when 0); mergesToNext: merges to the level after it (no
+    // line when 0).
+    void Init(int level, int coins = 0, int mergesToNext = 0);
     void OnContinueButton();
     int AddOnContinueButtonEvent(std::function<void()> callback) { return OnContinueButtonEvent.Add(std::move(callback)); }
     bool RemoveOnContinueButtonEvent(int id) { return OnContinueButtonEvent.Remove(id); }

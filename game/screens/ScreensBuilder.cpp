@@ -8,15 +8,19 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/presentation/BlurMaterial.h"
+#include "game/presentation/KawaseBlurPostProcessEffect.h"
 #include "game/screens/FailureScreen.h"
 #include "game/screens/LevelUpRVUi.h"
 #include "game/screens/LevelUpUi.h"
 #include "game/screens/SettingsScreen.h"
-#include "game/screens/TutorialUi.h"
 #include "game/ui/RvButton.h"
+#include "game/ui/UIScreenBlurBackground.h"
+#include "game/ui/UITransitionBlur.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/UiTransitionFade.h"
 #include "game/ui/UiWidgets.h"
@@ -98,6 +102,21 @@ engine::Text* Medal(engine::GameObject* parent, const std::string& name, const s
                  UiWidgets::Shade(c.goldColor, 0.45f), 7);
 }
 
+// What the new level brings, under the medal: the coins it paid and the merges to the next level. The card grows
+// to make room and the medal moves up.
+void AddLevelUpNews(LevelUpUi& screen, engine::GameObject* card, const ScreensConfig& c) {
+    const glm::vec2 size(860, 1060);
+    card->GetComponent<engine::RectTransform>()->SetSizeDelta(size);
+    for (const char* part : {"LevelUpCardShadow", "LevelUpCardFace"})
+        if (engine::Transform* t = card->GetTransform().Find(part))
+            t->GetGameObject().GetComponent<engine::RectTransform>()->SetSizeDelta(size);
+    if (engine::Transform* badge = card->GetTransform().Find("LevelBadge"))
+        badge->GetGameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, 85});
+    screen._rewardLbl = Label("LevelUpReward", card, "", CENTER, {760, 100}, {0, -150}, 80, c.goldColor,
+                              {0.55f, 0.33f, 0.05f, 1.0f}, 5);
+    screen._nextLbl = Label("LevelUpNext", card, "", CENTER, {760, 70}, {0, -238}, 46, c.inkColor);
+}
+
 }  // namespace
 
 LevelUpUi* BuildLevelUpUi(engine::GameObject* screensParent, const ScreensConfig& c) {
@@ -108,6 +127,7 @@ LevelUpUi* BuildLevelUpUi(engine::GameObject* screensParent, const ScreensConfig
                                                               c.continueText, Look(c.greenColor));
     screen->_animator = BadgeAnimator(card, "LevelBadge");
     screen->_waitTime = c.levelUpWaitTime;
+    AddLevelUpNews(*screen, card, c);
     return screen;
 }
 
@@ -178,26 +198,19 @@ SettingsScreen* BuildSettingsScreen(engine::GameObject* screensParent, const Scr
     return screen;
 }
 
-TutorialUi* BuildTutorialUi(engine::GameObject* parent, const ScreensConfig& c) {
-    engine::GameObject* go = engine::CreateUiObject("TutorialUi", parent);
-    go->GetComponent<engine::RectTransform>()->Place(CENTER, {760, 160}, {0, 0});
-    engine::GameObject* card = Panel("TutorialCard", go, CENTER, {760, 160}, {0, 0}, c.dimColor, 80);
-    card->GetComponent<engine::Image>()->SetRaycastTarget(false);
-    Label("TutorialLabel", card, c.tutorialText, CENTER, {720, 140}, {0, 0}, 62, WHITE, c.inkColor, 4);
-    auto* tutorial = go->AddComponent<TutorialUi>();
-    auto controller = std::make_shared<engine::AnimatorController>("Tutorial");
-    controller->AddParameter(TutorialUi::ANIM_EVENT_SHOW, engine::AnimatorParameterType::Trigger);
-    controller->AddParameter(TutorialUi::ANIM_EVENT_HIDE, engine::AnimatorParameterType::Trigger);
-    auto hidden = ScaleClip("Hidden", "TutorialCard", {{0.0f, 1.0f}});
-    hidden->AddTrack(engine::AnimationTrack::Active("TutorialCard", {{0.0f, false}}));
-    controller->AddState("Hidden", hidden);
-    auto shown = ScaleClip("Shown", "TutorialCard", {{0.0f, 1.0f}, {0.9f, 1.06f}, {1.8f, 1.0f}}, true);
-    shown->AddTrack(engine::AnimationTrack::Active("TutorialCard", {{0.0f, true}}));
-    controller->AddState("Shown", shown);
-    controller->AddAnyStateTransition("Shown", {engine::IfTrigger(TutorialUi::ANIM_EVENT_SHOW)});
-    controller->AddAnyStateTransition("Hidden", {engine::IfTrigger(TutorialUi::ANIM_EVENT_HIDE)});
-    tutorial->_animator = go->AddComponent<engine::Animator>(controller);
-    return tutorial;
+UiPackage::UIScreenBlurBackground* BuildBlurBackground(engine::GameObject* screensParent, const ScreensConfig& c) {
+    engine::GameObject* go = engine::CreateUiObject("BlurBackground", screensParent);
+    go->GetComponent<engine::RectTransform>()->FillParent();
+    go->SetActive(false);
+    engine::GameObject* still = engine::CreateUiObject("BlurStill", go);
+    still->GetComponent<engine::RectTransform>()->FillParent();
+    auto* image = still->AddComponent<engine::RawImage>();
+    image->SetRaycastTarget(false);
+    auto* background = go->AddComponent<UiPackage::UIScreenBlurBackground>();
+    background->_image = image;
+    background->_blurEffect = std::make_shared<KawaseBlurPostProcessEffect>(CreateKawaseBlurMaterial());
+    background->_transition = std::make_shared<UiPackage::UITransitionBlur>(c.fadeDuration);
+    return background;
 }
 
 }  // namespace Tierfall

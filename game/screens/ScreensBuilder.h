@@ -7,6 +7,9 @@
 namespace engine {
 class GameObject;
 }
+namespace UiPackage {
+class UIScreenBlurBackground;
+}
 
 namespace Tierfall {
 
@@ -14,13 +17,12 @@ class FailureScreen;
 class LevelUpRVUi;
 class LevelUpUi;
 class SettingsScreen;
-class TutorialUi;
 
 LevelUpUi* BuildLevelUpUi(engine::GameObject* screensParent, const ScreensConfig& config);
 LevelUpRVUi* BuildLevelUpRVUi(engine::GameObject* screensParent, const ScreensConfig& config);
 FailureScreen* BuildFailureScreen(engine::GameObject* screensParent, const ScreensConfig& config);
 SettingsScreen* BuildSettingsScreen(engine::GameObject* screensParent, const ScreensConfig& config);
-// The hint card, hidden until shown; made active under `parent` (an interface object over the board).
-TutorialUi* BuildTutorialUi(engine::GameObject* parent, const ScreensConfig& config);
+// The blurred still of the board that every menu entry shows behind its screen.
+UiPackage::UIScreenBlurBackground* BuildBlurBackground(engine::GameObject* screensParent, const ScreensConfig& config);
 
 }  // namespace Tierfall

@@ -12,7 +12,8 @@ namespace UiPackage {
 
 void UIScreenBlurBackground::Show(bool instant) {
     _blurTexture.reset();
-    const bool captured = CaptureStills();
+    // Without a GPU there is nothing to capture, and nothing is drawn anyway.
+    const bool captured = Tierfall::PostProcessSystem::EffectsAvailable() && CaptureStills();
     if (engine::RawImage* image = _image.Get()) {
         image->SetEnabled(captured);
         SetBlur(1.0f);

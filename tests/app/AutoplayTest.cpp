@@ -41,6 +41,10 @@ TEST(Autoplay, FourHundredSeededShotsMergeChainWinBoardsAndRepeatExactly) {
     EXPECT_GE(summary.value("longest_chain", 0), 3);
     EXPECT_GE(summary.value("boards_completed", 0), 1);
     EXPECT_GT(summary.value("score", 0), 0);
+    // The player level goes up every few boards, not after almost every one.
+    const int levelUps = summary.value("player_level", 1) - 1;
+    EXPECT_GE(levelUps, 1);
+    EXPECT_GE(summary.value("boards_completed", 0), 2 * levelUps) << first;
     // Everything the game decides repeats; what the machine measures (time, memory) does not.
     auto played = [](const std::string& line) {
         nlohmann::json game = nlohmann::json::parse(line, nullptr, false);

@@ -1,13 +1,26 @@
 // The game-flow machine end to end on the real scenes: tutorial, winning and losing a board, the failure
-// screen's two answers, the level-up and settings screens, and the shot that a release asks for.
+// screen's two answers, the level-up and settings screens over the blurred board, the "board cleared" banner,
+// and the shot that a release asks for.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "FlowFixture.h"
+#include "engine/render/Camera.h"
 #include "game/data/GameFlowData.h"
+#include "game/data/Strings.h"
+#include "game/flow/LevelStates.h"
 #include "game/flow/LoseLevelState.h"
+#include "game/flow/TutorialStates.h"
+#include "game/hud/Hud.h"
+#include "game/progression/ScoreCounter.h"
+#include "game/screens/BoardClearedUi.h"
 #include "game/screens/FailureScreen.h"
 #include "game/screens/LevelUpUi.h"
 #include "game/screens/SettingsScreen.h"
+#include "game/screens/TutorialUi.h"
+#include "game/ui/UIScreenBlurBackground.h"
 
 namespace flow_test {
 namespace {
@@ -34,7 +47,150 @@ protected:
         ASSERT_TRUE(RunUntil([this] { return Lose()->FailScreenOpen(); }, 10.0));
         ASSERT_NE(Stacked<Tierfall::FailureScreen>(), nullptr);
     }
+    Tierfall::TutorialUi* Tutorial() const { return world->FindObjectOfType<Tierfall::TutorialUi>(); }
+    Tierfall::BoardClearedUi* ClearedBanner() const { return world->FindObjectOfType<Tierfall::BoardClearedUi>(); }
+    // Two balls one tier below the board's target, side by side on the floor: their merge wins the board.
+    void MergeIntoTheTarget() {
+        const int below = Board()->Target().GetTierGlobal() - 1;
+        PlaceBall(below, -0.3f, 0.1f);
+        PlaceBall(below, 0.3f, 0.1f);
+    }
 };
+
+TEST(TutorialLevelState, OverlayOnlyForAPlayerWhoHasNotDroppedABall) {
+    struct Case {
+        int board;
+        int shots;
+        bool overlay;
+    };
+    for (const Case& c : {Case{1, 0, true}, Case{1, 1, false}, Case{2, 0, false}, Case{7, 3, false}}) {
+        Tierfall::PlayerProgressionData progression;
+        progression.SetCurrentBoardLevel(c.board);
+        for (int i = 0; i < c.shots; ++i) progression.UpdateBallsShoot();
+        EXPECT_EQ(Tierfall::TutorialLevelState::WantsTutorialOverlay(progression), c.overlay)
+            << "board " << c.board << ", " << c.shots << " shots";
+    }
+}
+
+TEST_F(GameFlow, TutorialOverlayPointsAtTheTargetOnTheFirstBoardOnly) {
+    LoadGame();
+    Tierfall::TutorialUi* tutorial = Tutorial();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_FALSE(tutorial->IsShown()) << "not during the board's start animation";
+    ASSERT_TRUE(RunUntil([this] { return State() == "TutorialLevelState" && Pieces()->CanShoot(); }, 10.0));
+    Frames(2);
+    ASSERT_TRUE(tutorial->IsShown());
+    ASSERT_TRUE(tutorial->PointsAtTarget());
+    // The callout's ring sits on the target ball as the game camera sees it.
+    engine::Camera* camera = Gameplay()->CameraController()->Camera();
+    const glm::vec3 target = camera->WorldToScreenPoint(Board()->TargetPiece()->GetTransform().Position());
+    const glm::vec2 ring = tutorial->_pointer->ScreenRect().Center();
+    EXPECT_NEAR(ring.x, target.x, 2.0f);
+    EXPECT_NEAR(ring.y, target.y, 2.0f);
+    EXPECT_EQ(tutorial->_dragLbl->GetText(), Tierfall::Strings::Get("tutorial.drag"));
+    EXPECT_EQ(tutorial->_targetLbl->GetText(), Tierfall::Strings::Get("tutorial.target"));
+
+    // The hint takes no touch: a drag that starts on its card goes to the board and ends it.
+    const glm::vec2 card = tutorial->_dragCard->GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    engine::ScriptedInput::Current().Swipe(card, card + glm::vec2(30.0f, 0.0f), 2);
+    ASSERT_TRUE(RunUntilState("GameplayState", 1.0)) << State();
+    EXPECT_FALSE(tutorial->IsShown());
+    EXPECT_TRUE(tutorial->PointsAtTarget()) << "the callout stays a moment longer";
+    Seconds(Tierfall::TutorialUi::CALLOUT_LINGER + 0.1);
+    EXPECT_FALSE(tutorial->PointsAtTarget());
+
+    MergeIntoTheTarget();
+    ASSERT_TRUE(RunUntilState("TransitionToNextLevelState", 5.0)) << State();
+    ASSERT_TRUE(RunUntil([this] { return State() == "TutorialLevelState" && Pieces()->CanShoot(); }, 20.0))
+        << State();
+    Frames(30);
+    EXPECT_EQ(Board()->LevelNumber(), 2);
+    EXPECT_FALSE(tutorial->IsShown()) << "the second board has no tutorial";
+    EXPECT_FALSE(tutorial->PointsAtTarget());
+}
+
+TEST_F(GameFlow, WinningABoardShowsTheClearedBannerWhileThePlayGoesOn) {
+    PlayFirstBoard();
+    Tierfall::BoardClearedUi* banner = ClearedBanner();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->IsShowing());
+    MergeIntoTheTarget();
+    ASSERT_TRUE(RunUntilState("TransitionToNextLevelState", 5.0)) << State();
+    EXPECT_TRUE(banner->IsShowing());
+    EXPECT_EQ(banner->_label->GetText(), Tierfall::Strings::Get("flow.board_cleared"));
+    // Gone by itself before the next board is playable: it holds nothing up.
+    EnterPlay();
+    EXPECT_FALSE(banner->IsShowing());
+    EXPECT_EQ(Board()->LevelNumber(), 2);
+}
+
+TEST_F(GameFlow, EveryMenuStandsOverTheBlurredBoardAndHeadlessCapturesNothing) {
+    PlayFirstBoard();
+    auto* system = UiPackage::UiSystem::Instance();
+    int menus = 0;
+    for (const UiPackage::UiScreenEntry& entry : system->_uiScreensEntries) {
+        const bool isHud = dynamic_cast<Tierfall::Hud*>(entry.UisScreen()) != nullptr;
+        SCOPED_TRACE(entry.UisScreen()->GetGameObject().Name());
+        EXPECT_EQ(entry.HasBackground(), !isHud);
+        if (isHud) continue;
+        ++menus;
+        EXPECT_NE(dynamic_cast<UiPackage::UIScreenBlurBackground*>(entry.Background()), nullptr);
+    }
+    EXPECT_EQ(menus, 3) << "failure, settings and level-up";
+
+    // Opened in the frame it is asked for, with the blur behind it; no still is taken without a GPU.
+    Gameplay()->OnSettings();
+    Frames(1);
+    ASSERT_NE(Stacked<Tierfall::SettingsScreen>(), nullptr);
+    auto* blur = dynamic_cast<UiPackage::UIScreenBlurBackground*>(system->CurrentScreenBackground());
+    ASSERT_NE(blur, nullptr);
+    EXPECT_EQ(blur->NormalTexture(), nullptr);
+    EXPECT_EQ(blur->BlurTexture(), nullptr);
+    Click(Stacked<Tierfall::SettingsScreen>()->_cancelButton);
+    Frames(1);
+    EXPECT_EQ(system->CurrentScreenBackground(), nullptr);
+}
+
+TEST_F(GameFlow, LevelUpPaysItsCoinsAndItsScreenSaysWhatItBrought) {
+    PlayFirstBoard();
+    Tierfall::ScoreCounter* counter = Gameplay()->GetScoreCounter();
+    Tierfall::CurrenciesData& wallet = Gameplay()->GetPlayerData()->CurrenciesData();
+    const int coinsBefore = wallet.GetResources(Tierfall::CurrencyType::Coins);
+    const int needed = counter->ScoreNextLevel();
+    for (int i = 0; i < needed; ++i) counter->CountMerge(Tierfall::PieceValue::CreatePieceValueFromGlobalTier(3));
+    ASSERT_TRUE(counter->HasToLevelUp());
+    counter->LevelUp();
+    Frames(1);
+    ASSERT_EQ(State(), "LevelUpState");
+
+    const int paid = Tierfall::LevelUpState::CoinsForLevel(Settings().GameData().ProgressionDefinitionData(), 2);
+    EXPECT_GT(paid, 0);
+    EXPECT_EQ(wallet.GetResources(Tierfall::CurrencyType::Coins), coinsBefore + paid);
+    Tierfall::LevelUpUi* screen = Stacked<Tierfall::LevelUpUi>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->_levelLbl->GetText(), "2");
+    EXPECT_TRUE(screen->_rewardLbl->GetGameObject().ActiveSelf());
+    EXPECT_EQ(screen->_rewardLbl->GetText(), Tierfall::Strings::Format("flow.levelup_coins", {std::to_string(paid)}));
+    EXPECT_TRUE(screen->_nextLbl->GetGameObject().ActiveSelf());
+    EXPECT_EQ(screen->_nextLbl->GetText(),
+              Tierfall::Strings::Format("flow.levelup_next", {std::to_string(counter->ScoreNextLevel()), "3"}));
+    EXPECT_GT(counter->ScoreNextLevel(), needed) << "each level asks for more merges";
+}
+
+TEST(LevelUpState, CoinsGrowWithTheLevelAndABrokenAmountPaysNothing) {
+    struct Case {
+        int perLevel;
+        int level;
+        int coins;
+    };
+    for (const Case& c : {Case{10, 2, 20}, Case{10, 9, 90}, Case{0, 5, 0}, Case{-4, 5, 0}, Case{10, 0, 10},
+                          Case{1000, INT32_MAX, INT32_MAX}}) {
+        Tierfall::ProgressionDefinitionData definition;
+        definition.coinsPerLevelUp = c.perLevel;
+        EXPECT_EQ(Tierfall::LevelUpState::CoinsForLevel(definition, c.level), c.coins)
+            << c.perLevel << " per level, level " << c.level;
+    }
+}
 
 TEST_F(GameFlow, TutorialWaitsForTheFirstTouchOfTheBoard) {
     LoadGame();

@@ -10,6 +10,8 @@
 #include "engine/ui/Toggle.h"
 #include "game/hud/HudFixture.h"
 #include "game/platform/ads/PlatformManager.h"
+#include "game/data/Strings.h"
+#include "game/screens/BoardClearedUi.h"
 #include "game/screens/FailureScreen.h"
 #include "game/screens/LevelUpRVUi.h"
 #include "game/screens/LevelUpUi.h"
@@ -209,17 +211,79 @@ TEST_F(ScreensTest, SettingsSwitchesAreSavedAndReopeningShowsThemWithTheConfirma
     EXPECT_EQ(cancelled, 1);
 }
 
-TEST_F(ScreensTest, TutorialHintShowsAndHides) {
+TEST_F(ScreensTest, TutorialHintShowsAndHidesAndItsCalloutLingers) {
     TutorialUi* tutorial = BuildTutorialUi(canvasObject, screensConfig);
-    engine::GameObject* card = &tutorial->GetTransform().Children().front()->GetGameObject();
+    engine::GameObject* target = engine::GameObject::Create("Target");
     Frames(2);
-    EXPECT_FALSE(card->ActiveSelf());
-    tutorial->ShowTutorial(true);
+    EXPECT_FALSE(tutorial->IsShown());
+    EXPECT_FALSE(tutorial->PointsAtTarget());
+    tutorial->ShowTutorial(true, &target->GetTransform());
     Frames(2);
-    EXPECT_TRUE(card->ActiveSelf());
+    EXPECT_TRUE(tutorial->IsShown());
+    EXPECT_TRUE(tutorial->PointsAtTarget());
     tutorial->ShowTutorial(false);
     Frames(2);
-    EXPECT_FALSE(card->ActiveSelf());
+    EXPECT_FALSE(tutorial->IsShown());
+    EXPECT_TRUE(tutorial->PointsAtTarget());
+    Seconds(TutorialUi::CALLOUT_LINGER + 0.1);
+    EXPECT_FALSE(tutorial->PointsAtTarget());
+
+    // Without a target there is only the drag hint.
+    tutorial->ShowTutorial(true);
+    Frames(2);
+    EXPECT_TRUE(tutorial->IsShown());
+    EXPECT_FALSE(tutorial->PointsAtTarget());
+}
+
+TEST_F(ScreensTest, LevelUpSaysWhatTheLevelBrings) {
+    const struct {
+        int level, coins, merges;
+    } cases[] = {{2, 20, 75}, {5, 0, 150}, {3, 30, 0}};
+    UiPackage::UiSystem::StackUiScreen<LevelUpUi>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        levelUp->Init(c.level, c.coins, c.merges);
+        EXPECT_EQ(levelUp->_levelLbl->GetText(), std::to_string(c.level));
+        EXPECT_EQ(levelUp->_rewardLbl->GetGameObject().ActiveSelf(), c.coins > 0);
+        if (c.coins > 0) {
+            EXPECT_EQ(levelUp->_rewardLbl->GetText(), Strings::Format("flow.levelup_coins", {std::to_string(c.coins)}));
+        }
+        EXPECT_EQ(levelUp->_nextLbl->GetGameObject().ActiveSelf(), c.merges > 0);
+        if (c.merges > 0) {
+            EXPECT_EQ(levelUp->_nextLbl->GetText(),
+                      Strings::Format("flow.levelup_next", {std::to_string(c.merges), std::to_string(c.level + 1)}));
+        }
+    }
+    // The lines sit between the medal and the continue button, inside the card.
+    Frames(1);
+    const auto rect = [](const engine::Component& c) {
+        return c.GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+    };
+    const engine::UiRect medal = rect(*levelUp->_levelLbl->GetTransform().Parent());
+    const engine::UiRect reward = rect(*levelUp->_rewardLbl);
+    const engine::UiRect next = rect(*levelUp->_nextLbl);
+    const engine::UiRect button = rect(*levelUp->_continueButton);
+    EXPECT_LT(reward.max.y, medal.min.y);
+    EXPECT_LT(next.max.y, reward.min.y);
+    EXPECT_LT(button.max.y, next.min.y);
+}
+
+TEST_F(ScreensTest, BoardClearedBannerPopsAndGoesByItself) {
+    BoardClearedUi* banner = BuildBoardClearedUi(canvasObject, screensConfig);
+    Frames(1);
+    EXPECT_FALSE(banner->IsShowing());
+    banner->Show();
+    EXPECT_TRUE(banner->IsShowing());
+    EXPECT_EQ(banner->_label->GetText(), Strings::Get("flow.board_cleared"));
+    EXPECT_FALSE(banner->_group->BlocksRaycasts()) << "touches go to the board";
+    Seconds(BoardClearedUi::POP_TIME + 0.05);
+    EXPECT_FLOAT_EQ(banner->_group->Alpha(), 1.0f);
+    EXPECT_NEAR(banner->_banner->GetTransform().LocalScale().x, 1.0f, 0.05f);
+    Seconds(BoardClearedUi::HOLD_TIME + BoardClearedUi::FADE_TIME);
+    EXPECT_FALSE(banner->IsShowing());
+    // A second win starts it again.
+    banner->Show();
+    EXPECT_TRUE(banner->IsShowing());
 }
 
 }  // namespace
