@@ -12,6 +12,7 @@
 #include "game/data/GameSettings.h"
 #include "game/data/PlayerData.h"
 #include "game/feedback/ParticlesManager.h"
+#include "game/flow/GameFlowState.h"
 #include "game/frame/Fsm.h"
 #include "game/frame/GameSettingsSystem.h"
 #include "game/frame/PlayerDataSystem.h"
@@ -263,7 +264,11 @@ void IncrementalGameplay::ShowTutorial(bool active, bool showDeadZone) {
 void IncrementalGameplay::FireGlobal(const char* transition) {
     if (Ostrel::Fsm* fsm = _fsm.Get()) fsm->Transition(transition);
 }
-void IncrementalGameplay::OnSettings() { FireGlobal(TRANSITION_SETTINGS); }
+void IncrementalGameplay::OnSettings() {
+    Ostrel::Fsm* fsm = _fsm.Get();
+    const auto* state = fsm ? dynamic_cast<const GameFlowState*>(fsm->CurrentState()) : nullptr;
+    if (state && state->AccessToSettings() == SettingsAccess::Now) FireGlobal(TRANSITION_SETTINGS);
+}
 void IncrementalGameplay::OnShop() { FireGlobal(TRANSITION_SHOP); }
 void IncrementalGameplay::OnSpinningWheel() { FireGlobal(TRANSITION_SPINNINGWHEEL); }
 void IncrementalGameplay::OnLevelUp() { FireGlobal(TRANSITION_LEVELUP); }

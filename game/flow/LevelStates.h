@@ -15,6 +15,8 @@ class StartLevelState : public GameFlowState {
 public:
     static constexpr const char* TUTORIAL_LEVEL = "tutorial_level";
 
+    SettingsAccess AccessToSettings() const override { return SettingsAccess::Now; }
+
 protected:
     void OnEnter() override;
     std::string OnUpdate() override { return TUTORIAL_LEVEL; }
@@ -25,6 +27,8 @@ class GameplayState : public GameFlowState {
 public:
     static constexpr const char* TRANSITION_NEXT_LEVEL = "next_level";
     static constexpr const char* LOSE_LEVEL = "lose_level";
+
+    SettingsAccess AccessToSettings() const override { return SettingsAccess::Now; }
 
 protected:
     void OnEnter() override;
@@ -41,6 +45,8 @@ public:
     static constexpr float DESTROY_LEVEL_TIME = 3.0f;
 
     void SetLevelsManager(LevelsManager* levelsManager) { _levelsManager = levelsManager; }
+    // A reset would race the old board's finish animation and its deferred removal.
+    SettingsAccess AccessToSettings() const override { return SettingsAccess::AfterThisState; }
 
 protected:
     void OnEnter() override;

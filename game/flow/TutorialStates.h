@@ -15,6 +15,7 @@ public:
     // Scene wiring.
     void SetDelayTutorial(float seconds) { _delayTutorial = seconds; }
     void SetShowDeadZone(bool show) { _showDeadZone = show; }
+    SettingsAccess AccessToSettings() const override { return SettingsAccess::Now; }
 
     void Awake() override;
 
@@ -38,6 +39,7 @@ public:
     static constexpr const char* GAMEPLAY_LEVEL = "gameplay_level";
 
     void SetShowDeadZone(bool show) { _showDeadZone = show; }
+    SettingsAccess AccessToSettings() const override { return SettingsAccess::Now; }
 
 protected:
     void OnEnter() override;
