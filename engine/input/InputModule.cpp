@@ -123,6 +123,7 @@ void InputModule::BeginTouch(int64_t source, bool fromMouse, glm::vec2 position)
     record.fromMouse = fromMouse;
     record.changedThisFrame = true;
     record.touch.fingerId = FreeFingerId();
+    record.touch.fromMouse = fromMouse;
     record.touch.position = position;
     record.touch.phase = TouchPhase::Began;
     record.touch.deltaTime = Time::UnscaledDeltaTime();

@@ -16,6 +16,8 @@ struct Touch {
     float deltaTime = 0.0f;
     TouchPhase phase = TouchPhase::Began;
     int tapCount = 1;
+    // Made by the mouse's left button rather than a finger: a pointer that means an absolute spot on the screen.
+    bool fromMouse = false;
 };
 
 }  // namespace engine

@@ -35,6 +35,10 @@ struct RemoveResources : IGameEvent {
         : Currency(currency), CurrentValue(currentValue) {}
 };
 
+// Every player file went back to its first-start state (a confirmed reset, or a lost board under the reset
+// flow): what shows the player's values reads them again, as no change notice was sent for them.
+struct PlayerDataReset : IGameEvent {};
+
 struct TrackDailyRewardEvent : IGameEvent {
     int Day = 0;                                    // day count of the time system
     std::vector<Tierfall::Currency> CurrencyList;  // rewards granted, already multiplied

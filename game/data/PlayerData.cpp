@@ -4,7 +4,9 @@
 #include "engine/io/PlayerPrefs.h"
 #include "game/data/ConfigAsset.h"
 #include "game/data/GameSettings.h"
+#include "game/base/Events.h"
 #include "game/frame/GameSettingsSystem.h"
+#include "game/frame/MessengerSystem.h"
 #include "game/frame/ServiceLocator.h"
 #include "game/frame/TimeSystem.h"
 
@@ -50,9 +52,11 @@ void PlayerData::ResetData() {
     _remoteSettingPersistentData.ForceReset();
     TovPackages::TimerUtils::TimeSystem::ResetValuesEditor();
     engine::PlayerPrefs::DeleteAll();
+    if (Ostrel::MessengerSystem* bus = _messengerSystem.Get()) bus->Send(Ostrel::PlayerDataReset{});
 }
 
 void PlayerData::InitSystems(Ostrel::MessengerSystem* messengerSystem) {
+    _messengerSystem = messengerSystem;
     _currenciesData.InitSystems(messengerSystem);
 }
 

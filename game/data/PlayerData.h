@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/ObjRef.h"
 #include "game/data/BoardData.h"
 #include "game/data/CurrenciesData.h"
 #include "game/data/DailyRewardPlayerData.h"
@@ -43,9 +44,9 @@ public:
     // Loads every file in declaration order, or writes its defaults when it is missing.
     void Init() override;
     // Every file back to its first-start state and written (the remote settings file is deleted instead),
-    // the session counters restarted, and the preference store erased.
+    // the session counters restarted, and the preference store erased; then PlayerDataReset is sent.
     void ResetData() override;
-    // Hands the event bus to the wallet.
+    // Hands the event bus to the wallet and to the reset notice.
     void InitSystems(Ostrel::MessengerSystem* messengerSystem);
 
     template <class V>
@@ -70,6 +71,7 @@ private:
     DailyRewardPlayerData _dailyRewardPlayerData;
     Tierfall::RemoteSettingPersistentData _remoteSettingPersistentData;
     bool _assetLoaded = false;
+    engine::ObjRef<Ostrel::MessengerSystem> _messengerSystem;
 };
 
 // The player-data asset registered with the player-data system, or null.

@@ -20,6 +20,8 @@ public:
     float _shootSpeed = 1.0f;
     // Half-width of the lane a ball may be slid in; every ball copies it at its initialisation.
     float clampXPosition = 3.5f;
+    // World units per second that a held arrow key slides the ball (the lane's width: about a second across).
+    float keyboardSpeed = 7.0f;
 
     // The launch velocity: straight down at the shoot speed.
     glm::vec3 StartSpeed() const { return glm::vec3(0.0f, -1.0f, 0.0f) * _shootSpeed; }
@@ -29,6 +31,7 @@ public:
         v("swipeScreenRelation", swipeScreenRelation);
         v("_shootSpeed", _shootSpeed);
         v("clampXPosition", clampXPosition);
+        v("keyboardSpeed", keyboardSpeed);
         if constexpr (V::Reading) Sanitize();
     }
 
@@ -38,6 +41,7 @@ private:
         Check(swipeScreenRelation, "swipeScreenRelation", 0.5f, swipeScreenRelation > 0.0f);
         Check(_shootSpeed, "_shootSpeed", 1.0f, true);
         Check(clampXPosition, "clampXPosition", 3.5f, clampXPosition >= 0.0f);
+        Check(keyboardSpeed, "keyboardSpeed", 7.0f, keyboardSpeed > 0.0f);
     }
     static void Check(float& value, const char* name, float fallback, bool inRange) {
         if (std::isfinite(value) && inRange) return;

@@ -9,7 +9,7 @@ void GameSettingsScreenState::OnEnter() {
     if (FlowScreens* screens = Screens()) {
         screens->OpenSettingsScreen(
             [self] {
-                if (GameSettingsScreenState* state = self.Get()) state->_cancelSettings = true;
+                if (GameSettingsScreenState* state = self.Get()) state->Close();
             },
             [self] {
                 if (GameSettingsScreenState* state = self.Get()) state->_acceptResetGame = true;

@@ -1,4 +1,5 @@
-// The settings screen over the board: leaves with "cancel", or resets the progression after a confirmed reset.
+// The settings screen, pushed over the play state it was opened from: "cancel" pops back to that state as it was
+// left, a confirmed reset restarts the progression in place of the whole stack.
 #pragma once
 
 #include "game/flow/GameFlowState.h"
@@ -9,6 +10,9 @@ class GameSettingsScreenState : public GameFlowState {
 public:
     static constexpr const char* TRANSITION_CANCEL = "cancel";
     static constexpr const char* RESTART_PROGRESSION = "restart_progression";
+
+    // What the screen's close button does; Escape does it too.
+    void Close() { _cancelSettings = true; }
 
 protected:
     void OnEnter() override;

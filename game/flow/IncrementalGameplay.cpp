@@ -12,6 +12,7 @@
 #include "game/data/GameSettings.h"
 #include "game/data/PlayerData.h"
 #include "game/feedback/ParticlesManager.h"
+#include "game/flow/GameFlowState.h"
 #include "game/frame/Fsm.h"
 #include "game/frame/GameSettingsSystem.h"
 #include "game/frame/PlayerDataSystem.h"
@@ -62,6 +63,8 @@ engine::Transform* IncrementalGameplay::PoolParent() {
 }
 
 void IncrementalGameplay::Init() {
+    if (GameplayInput* input = _gameplayInput.Get(); input && _gameSettings)
+        input->SetKeyboardSpeed(_gameSettings->GameData().ShooterData().keyboardSpeed);
     PiecesManager* pieces = _piecesManager.Get();
     if (pieces) pieces->InitPieceManager(_poolSystem.Get(), PoolParent());
     // No boosters in this build: the boosters manager has nothing to pool.
@@ -151,6 +154,8 @@ bool IncrementalGameplay::UpdateInput() {
         return hadInput;
     }
     const bool shootRequested = input && input->ConsumeShoot();
+    // The release's own spot counts: a mouse let go beside the ball drops it under the pointer.
+    if (shootRequested) MoveShooter();
     if (shootRequested || _automaticShooter) {
         _shotPending = true;
         return hadInput;
@@ -164,16 +169,30 @@ void IncrementalGameplay::MoveShooter() {
     Shooter* shooter = level ? level->GetShooter() : nullptr;
     if (!shooter) return;
     GameplayInput* input = _gameplayInput.Get();
-    const glm::vec2 delta = input ? input->ConsumeMovement() : glm::vec2(0.0f);
-    if (delta.x == 0.0f && delta.y == 0.0f) {
+    if (!input) {
         shooter->Move(glm::vec3(0.0f));
         return;
     }
+    const glm::vec2 drag = input->ConsumeMovement();
+    const float keys = input->ConsumeKeyboardMovement();
+    const std::optional<glm::vec2> pointer = input->ConsumePointer();
     VirtualCameraController* camera = _virtualCameraController.Get();
-    const glm::vec3 shooterPos = shooter->GetTransform().Position();
-    const float width = camera ? camera->GetFrustumWidth(shooterPos) : 0.0f;
-    const float relation = _gameSettings ? _gameSettings->GameData().ShooterData().swipeScreenRelation : 0.5f;
-    shooter->Move(glm::vec3(GameplayInput::DragToWorldX(delta.x, width, relation), 0.0f, 0.0f));
+    float dx = keys;
+    if (drag.x != 0.0f) {
+        // A finger drags by a share of the screen, scaled by the swipe relation, wherever it touched down.
+        const float width = camera ? camera->GetFrustumWidth(shooter->GetTransform().Position()) : 0.0f;
+        const float relation = _gameSettings ? _gameSettings->GameData().ShooterData().swipeScreenRelation : 0.5f;
+        dx += GameplayInput::DragToWorldX(drag.x, width, relation);
+    }
+    // The mouse puts the ball under the pointer, seen through the game camera on the ball's plane; the lane's
+    // walls clamp it like any other move.
+    const Piece* piece = shooter->PieceInShooter();
+    const engine::Camera* view = camera ? camera->Camera() : nullptr;
+    if (pointer && piece && view) {
+        const glm::vec3 at = piece->GetTransform().Position();
+        if (std::optional<float> x = GameplayInput::ScreenToWorldX(*view, *pointer, at.z)) dx = *x - at.x;
+    }
+    shooter->Move(glm::vec3(dx, 0.0f, 0.0f));
 }
 
 void IncrementalGameplay::OnUpdate() {
@@ -263,7 +282,11 @@ void IncrementalGameplay::ShowTutorial(bool active, bool showDeadZone) {
 void IncrementalGameplay::FireGlobal(const char* transition) {
     if (Ostrel::Fsm* fsm = _fsm.Get()) fsm->Transition(transition);
 }
-void IncrementalGameplay::OnSettings() { FireGlobal(TRANSITION_SETTINGS); }
+void IncrementalGameplay::OnSettings() {
+    Ostrel::Fsm* fsm = _fsm.Get();
+    const auto* state = fsm ? dynamic_cast<const GameFlowState*>(fsm->CurrentState()) : nullptr;
+    if (state && state->AccessToSettings() == SettingsAccess::Now) FireGlobal(TRANSITION_SETTINGS);
+}
 void IncrementalGameplay::OnShop() { FireGlobal(TRANSITION_SHOP); }
 void IncrementalGameplay::OnSpinningWheel() { FireGlobal(TRANSITION_SPINNINGWHEEL); }
 void IncrementalGameplay::OnLevelUp() { FireGlobal(TRANSITION_LEVELUP); }

@@ -92,7 +92,8 @@ public:
     Level* GetCurrentLevel() const;
     void ShowTutorial(bool active, bool showDeadZone);
 
-    // The heads-up display's actions: each fires the machine's global transition of the same name.
+    // The heads-up display's actions: each fires the machine's global transition of the same name. The settings
+    // open only over a state that lets them (see GameFlowState::AccessToSettings).
     void OnSettings();
     void OnShop();
     void OnSpinningWheel();

@@ -17,6 +17,8 @@ class StartLevelState : public GameFlowState {
 public:
     static constexpr const char* TUTORIAL_LEVEL = "tutorial_level";
 
+    SettingsAccess AccessToSettings() const override { return SettingsAccess::Now; }
+
 protected:
     void OnEnter() override;
     std::string OnUpdate() override { return TUTORIAL_LEVEL; }
@@ -27,6 +29,8 @@ class GameplayState : public GameFlowState {
 public:
     static constexpr const char* TRANSITION_NEXT_LEVEL = "next_level";
     static constexpr const char* LOSE_LEVEL = "lose_level";
+
+    SettingsAccess AccessToSettings() const override { return SettingsAccess::Now; }
 
 protected:
     void OnEnter() override;
@@ -45,6 +49,8 @@ public:
 
     void SetLevelsManager(LevelsManager* levelsManager) { _levelsManager = levelsManager; }
     void SetBoardClearedUi(BoardClearedUi* banner) { _boardClearedUi = banner; }
+    // A reset would race the old board's finish animation and its deferred removal.
+    SettingsAccess AccessToSettings() const override { return SettingsAccess::AfterThisState; }
 
 protected:
     void OnEnter() override;

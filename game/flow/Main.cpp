@@ -4,7 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "game/data/PlayerData.h"
+#include "game/flow/GameFlowState.h"
 #include "game/flow/GameSettingsObserver.h"
+#include "game/flow/GameSettingsScreenState.h"
 #include "game/flow/IncrementalGameplay.h"
 #include "game/frame/Fsm.h"
 #include "game/frame/MessengerSystem.h"
@@ -41,9 +43,25 @@ void Main::Start() {
 }
 
 void Main::Update() {
-    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    Ostrel::Fsm* fsm = _fsm.Get();
     IncrementalGameplay* gameplay = _incrementalGameplay.Get();
-    if (gameplay && gameplay->IsInGameplayState()) gameplay->OnSettings();
+    if (!fsm || !gameplay) return;
+    Ostrel::FsmState* top = fsm->CurrentState();
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+        if (auto* settings = dynamic_cast<GameSettingsScreenState*>(top)) {
+            settings->Close();
+            _settingsAsked = false;
+            return;
+        }
+        // Pressed again before a board change lets the settings open, it takes the request back.
+        _settingsAsked = !_settingsAsked;
+    }
+    if (!_settingsAsked) return;
+    const auto* state = dynamic_cast<const GameFlowState*>(top);
+    const SettingsAccess access = state ? state->AccessToSettings() : SettingsAccess::Never;
+    if (access == SettingsAccess::AfterThisState) return;
+    _settingsAsked = false;
+    if (access == SettingsAccess::Now) gameplay->OnSettings();
 }
 
 }  // namespace Tierfall

@@ -29,7 +29,8 @@ public:
 
     void Awake() override;
     void Start() override;
-    // Escape opens the settings screen, as the heads-up display's settings button does.
+    // Escape opens the settings screen over any play state, as the heads-up display's settings button does, and
+    // closes it as its close button does. Pressed during a board change, it opens them once the next board starts.
     void Update() override;
 
 private:
@@ -38,6 +39,7 @@ private:
     engine::ObjRef<GameSettingsObserver> _gameSettingsUpdater;
     engine::ObjRef<LevelsManager> _levelsManager;
     engine::ObjRef<PiecesManager> _piecesManager;
+    bool _settingsAsked = false;  // Escape was pressed where the settings could not open yet
 };
 
 }  // namespace Tierfall

@@ -25,6 +25,8 @@ public:
     // The overlay is for a player who has not dropped a ball yet: on board 1 with no shot on it.
     static bool WantsTutorialOverlay(const PlayerProgressionData& progression);
 
+    SettingsAccess AccessToSettings() const override { return SettingsAccess::Now; }
+
     void Awake() override;
 
 protected:
@@ -48,6 +50,7 @@ public:
     static constexpr const char* GAMEPLAY_LEVEL = "gameplay_level";
 
     void SetShowDeadZone(bool show) { _showDeadZone = show; }
+    SettingsAccess AccessToSettings() const override { return SettingsAccess::Now; }
 
 protected:
     void OnEnter() override;

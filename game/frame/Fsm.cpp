@@ -110,6 +110,17 @@ void Fsm::Change(FsmState& next) {
     next.OnStateEnter();
 }
 
+void Fsm::ChangeAll(FsmState& next) {
+    while (!_currentStatesStack.empty()) {
+        FsmState* leaving = _currentStatesStack.back().Get();
+        _currentStatesStack.pop_back();
+        if (leaving) leaving->OnStateExit();
+    }
+    _currentStatesStack.emplace_back(&next);
+    next.SetMachine(this);
+    next.OnStateEnter();
+}
+
 void Fsm::Take(const FsmTransition& transition) {
     FsmState* next = transition.ToState();
     if (!next) {
@@ -117,7 +128,9 @@ void Fsm::Take(const FsmTransition& transition) {
                                 "\" has no state to go to");
         return;
     }
-    if (transition.Stack()) {
+    if (transition.ClearStack()) {
+        ChangeAll(*next);
+    } else if (transition.Stack()) {
         Push(*next);
     } else {
         Change(*next);

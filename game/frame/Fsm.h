@@ -54,6 +54,7 @@ private:
     void Push(FsmState& next);
     void Pop();
     void Change(FsmState& next);
+    void ChangeAll(FsmState& next);
     void Take(const FsmTransition& transition);
     void Unwind();
 

@@ -22,6 +22,10 @@ void CoinsUi::Awake() {
 void CoinsUi::OnEnable() {
     AddListeners();
     if (engine::Text* gain = _coinsAmountLbl.Get()) gain->GetGameObject().SetActive(false);
+    ShowWallet();
+}
+
+void CoinsUi::ShowWallet() {
     // The player data may have been registered after creation.
     if (!_playerData) _playerData = CurrentPlayerData();
     if (_playerData) SetCoins(_playerData->CurrenciesData().GetResources(CurrencyType::Coins));
@@ -38,6 +42,7 @@ void CoinsUi::AddListeners() {
     if (Ostrel::MessengerSystem* bus = _messengerSystem.Get()) {
         bus->AddListener<&CoinsUi::OnAddResources>(this);
         bus->AddListener<&CoinsUi::OnRemoveResources>(this);
+        bus->AddListener<&CoinsUi::OnPlayerDataReset>(this);
     }
 }
 
@@ -45,6 +50,7 @@ void CoinsUi::RemoveListeners() {
     if (Ostrel::MessengerSystem* bus = _messengerSystem.Get()) {
         bus->RemoveListener<&CoinsUi::OnAddResources>(this);
         bus->RemoveListener<&CoinsUi::OnRemoveResources>(this);
+        bus->RemoveListener<&CoinsUi::OnPlayerDataReset>(this);
     }
 }
 
@@ -54,6 +60,17 @@ void CoinsUi::OnAddResources(Ostrel::AddResources e) {
 
 void CoinsUi::OnRemoveResources(Ostrel::RemoveResources e) {
     if (e.Currency.CurrencyType == CurrencyType::Coins) RemoveCoins(e.Currency.Value);
+}
+
+// No change notice comes with a reset: a count on its way to the old balance is dropped, not finished, and a
+// gain still shown beside it goes away.
+void CoinsUi::OnPlayerDataReset(Ostrel::PlayerDataReset) {
+    if (IsCounting()) _countRoutine.Stop();
+    ShowWallet();
+    engine::Text* gain = _coinsAmountLbl.Get();
+    if (!gain || !gain->GetGameObject().ActiveSelf()) return;
+    if (_animation) PlayAnimation(ANIM_GAIN_DISAPPEAR);
+    else gain->GetGameObject().SetActive(false);
 }
 
 void CoinsUi::SetCoins(int coins) {

@@ -1,5 +1,6 @@
 // The coin counter of the HUD: follows the wallet's coin changes on the event bus and counts the shown
-// balance to each new value over a few seconds, showing the last gain beside it.
+// balance to each new value over a few seconds, showing the last gain beside it; a reset of the player data
+// shows the wallet's new balance at once.
 #pragma once
 
 #include "engine/anim/AnimationPlayer.h"
@@ -45,11 +46,14 @@ public:
 
     void OnAddResources(Ostrel::AddResources e);
     void OnRemoveResources(Ostrel::RemoveResources e);
+    void OnPlayerDataReset(Ostrel::PlayerDataReset e);
 
 private:
     void AddListeners();
     void RemoveListeners();
     void StopCount();
+    // The wallet's balance, shown at once.
+    void ShowWallet();
     void StartCount(int target);
     engine::Routine CountRoutine(int target);
     void PlayAnimation(const char* name);

@@ -92,7 +92,11 @@ void ScoreCounter::GoToNextLevel() {
 
 void ScoreCounter::ResetCurrentScore() {
     _playerProgressionData.ResetScore();
-    if (_scoreCounterUi) _scoreCounterUi->SetScore(0);
+    // The best score too: a reset of the player data takes it back to 0 without a merge to show it.
+    if (_scoreCounterUi) {
+        _scoreCounterUi->SetScore(_playerProgressionData.ScoreInMatch());
+        _scoreCounterUi->SetBestScore(_playerProgressionData.BestScore());
+    }
     UdpateProgressInLevel(_playerProgressionData.CurrentLevel());
 }
 

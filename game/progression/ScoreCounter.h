@@ -24,7 +24,7 @@ public:
     int BallsToMergeForNextLevelUp() const;
     // Only when HasToLevelUp(): the counter starts over and the next level begins.
     void LevelUp();
-    // Match and total score to 0; the best score stays.
+    // Match and total score to 0; the best score stays, and the widget shows both as the data holds them.
     void ResetCurrentScore();
     // Player level 1 with an empty bar.
     void ResetCurrentLevel();

@@ -163,7 +163,8 @@ T* AddState(GameObject& parent, const char* name, IncrementalGameplay* gameplay,
     return state;
 }
 
-// The game-flow table: menus and the tutorial replace the state below them, the level-up is pushed over play.
+// The game-flow table: the tutorial and the failure screen replace the state below them, the settings and the
+// level-up are pushed over it.
 Ostrel::Fsm* BuildFlow(IncrementalGameplay* gameplay, LevelsManager* levels, FlowScreens* screens, const Interface& ui) {
     GameObject* root = GameObject::Create("GameFlow");
     root->SetActive(false);
@@ -188,12 +189,13 @@ Ostrel::Fsm* BuildFlow(IncrementalGameplay* gameplay, LevelsManager* levels, Flo
     lose->Transitions().Add({LoseLevelState::CONTINUE_LEVEL, play, false});
     lose->Transitions().Add({LoseLevelState::RESTART_PROGRESSION, start, false});
     // "continue_level" has no local transition: the level-up pops back to play.
-    settings->Transitions().Add({GameSettingsScreenState::TRANSITION_CANCEL, play, false});
-    settings->Transitions().Add({GameSettingsScreenState::RESTART_PROGRESSION, start, false});
+    // The settings are pushed over the state they opened from: "cancel" has no local transition and pops back to
+    // it; a reset replaces the whole stack.
+    settings->Transitions().Add({GameSettingsScreenState::RESTART_PROGRESSION, start, false, true});
 
     auto* fsm = root->AddComponent<Ostrel::Fsm>();
     fsm->SetInitialState(start);
-    fsm->GlobalTransitions().Add({IncrementalGameplay::TRANSITION_SETTINGS, settings, false});
+    fsm->GlobalTransitions().Add({IncrementalGameplay::TRANSITION_SETTINGS, settings, true});
     fsm->GlobalTransitions().Add({IncrementalGameplay::TRANSITION_LEVELUP, levelUp, true});
     root->SetActive(true);
     return fsm;

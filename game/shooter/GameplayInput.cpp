@@ -1,7 +1,10 @@
 #include "game/shooter/GameplayInput.h"
 
+#include <cmath>
+
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
 
@@ -32,13 +35,14 @@ bool GameplayInput::UpdateTouch() {
 }
 
 bool GameplayInput::UpdateMovementKeyboard() {
+    // A speed, not a step per frame: the slide is the same at any frame rate and smooth while the key is held.
     const float step = engine::Time::DeltaTime() * _keyboardSpeed;
     if (engine::Input::GetKey(engine::KeyCode::LeftArrow)) {
-        _viewportMovement = glm::vec2(-step, 0.0f);
+        _keyboardMovement = -step;
         return true;
     }
     if (engine::Input::GetKey(engine::KeyCode::RightArrow)) {
-        _viewportMovement = glm::vec2(step, 0.0f);
+        _keyboardMovement = step;
         return true;
     }
     return false;
@@ -55,6 +59,10 @@ bool GameplayInput::UpdateSwipe() {
         return false;
     }
     const engine::Touch touch = engine::Input::GetTouch(0);
+    return touch.fromMouse ? UpdateMousePointer(touch) : UpdateFinger(touch);
+}
+
+bool GameplayInput::UpdateFinger(const engine::Touch& touch) {
     const glm::vec3 position(touch.position, 0.0f);
     switch (touch.phase) {
         case engine::TouchPhase::Began:
@@ -77,6 +85,8 @@ bool GameplayInput::UpdateSwipe() {
             _inputMoving = false;
             return true;
         case engine::TouchPhase::Stationary:
+            // A finger that pauses is still down: it keeps its drag when it wanders over the interface.
+            return false;
         case engine::TouchPhase::Cancelled:
             break;
     }
@@ -84,23 +94,46 @@ bool GameplayInput::UpdateSwipe() {
     return false;
 }
 
-bool GameplayInput::UpdateMouseMovement() {
-    if (engine::Input::GetMouseButtonDown(0)) _buttonDownPressed = true;
-    bool moved = false;
-    if (engine::Input::GetMouseButton(0)) {
-        StoreDrag(glm::vec2(engine::Input::MousePosition() - _lastMousePos));
-        moved = true;
-    } else {
-        _buttonDownPressed = false;
+// The mouse points at a spot rather than dragging a distance: the ball follows the pointer while the button is
+// held, and the release drops it where the pointer let go.
+bool GameplayInput::UpdateMousePointer(const engine::Touch& touch) {
+    switch (touch.phase) {
+        case engine::TouchPhase::Began:
+        case engine::TouchPhase::Moved:
+            _buttonDownPressed = true;
+            _pointer = touch.position;
+            return true;
+        case engine::TouchPhase::Stationary:
+            _pointer = touch.position;  // the camera may have moved under a still pointer
+            return false;
+        case engine::TouchPhase::Ended:
+            _buttonDownPressed = false;
+            _pointer = touch.position;
+            return true;
+        case engine::TouchPhase::Cancelled:
+            break;
     }
-    _lastMousePos = engine::Input::MousePosition();
-    return moved;
+    _buttonDownPressed = false;
+    _pointer.reset();
+    return false;
 }
 
 glm::vec2 GameplayInput::ConsumeMovement() {
     const glm::vec2 movement = _viewportMovement;
     _viewportMovement = glm::vec2(0.0f);
     return movement;
+}
+
+float GameplayInput::ConsumeKeyboardMovement() {
+    const float movement = _keyboardMovement;
+    _keyboardMovement = 0.0f;
+    return movement;
+}
+
+std::optional<glm::vec2> GameplayInput::ConsumePointer() {
+    const std::optional<glm::vec2> pointer = _pointer;
+    _pointer.reset();
+    return pointer;
 }
 
 glm::vec2 GameplayInput::ConsumeMovementScreen() {
@@ -125,6 +158,14 @@ glm::vec2 GameplayInput::TransformFromScreenToViewport(glm::vec2 screenVector) c
 float GameplayInput::DragToWorldX(float dragX, float visibleWidth, float swipeScreenRelation) {
     if (!(swipeScreenRelation > 0.0f)) return 0.0f;
     return dragX * visibleWidth / swipeScreenRelation;
+}
+
+std::optional<float> GameplayInput::ScreenToWorldX(const engine::Camera& camera, glm::vec2 screen, float planeZ) {
+    const engine::Ray ray = camera.ScreenPointToRay(screen);
+    if (std::abs(ray.direction.z) < 1e-6f) return std::nullopt;
+    const float distance = (planeZ - ray.origin.z) / ray.direction.z;
+    if (!(distance >= 0.0f) || !std::isfinite(distance)) return std::nullopt;
+    return ray.GetPoint(distance).x;
 }
 
 }  // namespace Tierfall

@@ -25,6 +25,7 @@ struct Seen {
     bool fireDown = false;
     bool fire = false;
     bool fireUp = false;
+    bool fromMouse = false;
 };
 
 class InputTest : public testing_support::EngineFixture {
@@ -40,6 +41,7 @@ protected:
             s.phase = t.phase;
             s.position = t.position;
             s.delta = t.deltaPosition;
+            s.fromMouse = t.fromMouse;
         }
         s.fireDown = Input::GetButtonDown("Fire1");
         s.fire = Input::GetButton("Fire1");
@@ -96,6 +98,7 @@ TEST_F(InputTest, FingerPressDragReleaseGivesTheTouchPhases) {
     for (int i = 0; i < 7; ++i) seen.push_back(Frame());
     ExpectFrames(seen, kPressDragRelease, "finger");
     EXPECT_EQ(seen[4].position, glm::vec2(112, 198));
+    for (int i = 0; i < 6; ++i) EXPECT_FALSE(seen[i].fromMouse) << "frame " << i + 1;
     EXPECT_EQ(Input::MousePosition(), glm::vec3(112, 198, 0));  // the first finger leads the pointer
 }
 
@@ -109,6 +112,8 @@ TEST_F(InputTest, MouseLeftButtonActsAsTheFirstTouch) {
     std::vector<Seen> seen;
     for (int i = 0; i < 7; ++i) seen.push_back(Frame());
     ExpectFrames(seen, kPressDragRelease, "mouse");
+    // The game tells them apart: the mouse means a spot on the screen, a finger a drag.
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(seen[i].fromMouse) << "frame " << i + 1;
     // No touch is left: reading one is the caller's fault (release logs it and reads an ended touch).
     EXPECT_DEATH(Input::GetTouch(0), "Input.GetTouch: index 0 out of bounds");
     EXPECT_DEATH(Input::GetTouch(-1), "Input.GetTouch: index -1 out of bounds");
@@ -245,6 +250,8 @@ TEST_F(InputTest, SdlEventsBecomeBottomLeftPixelsAndTouchMadeMouseIsSkipped) {
     world->Frame();
     EXPECT_EQ(Input::MousePosition(), glm::vec3(10, 940, 0));
     EXPECT_TRUE(Input::GetMouseButton(0));
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_TRUE(Input::GetTouch(0).fromMouse) << "SDL's real mouse is the mouse's touch";
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::W));
     EXPECT_FALSE(Input::GetKey(KeyCode::Period));
 

@@ -229,6 +229,20 @@ TEST_F(FsmTest, StopPopsEveryStateTopDownFinishesOnceAndCanStartAgain) {
     EXPECT_TRUE(fsm->IsRunnig());
 }
 
+TEST_F(FsmTest, AClearingTransitionExitsTheWholeStackTopDownAndStartsItsTargetAlone) {
+    Build({"A", "B", "C", "Start"});
+    states["C"]->Transitions().Add(FsmTransition("reset", states["Start"], false, true));
+    StartWithStack({"B", "C"});
+    states["C"]->reply = "reset";
+    Frames(1);
+    // Nothing below the top is continued on the way out: a paused board is not played for a moment.
+    EXPECT_EQ(g_log, (std::vector<std::string>{"C.Exit-", "B.Exit-", "A.Exit-", "Start.Enter+"}));
+    EXPECT_EQ(fsm->StackDepth(), 1u);
+    EXPECT_EQ(fsm->CurrentState(), states["Start"]);
+    EXPECT_TRUE(fsm->IsRunnig());
+    EXPECT_EQ(finished, 0) << "the machine goes on";
+}
+
 TEST_F(FsmTest, DestroyingTheMachineExitsEveryStackedStateAndFinishesOnce) {
     Build({"A", "B"});
     StartWithStack({"B"});

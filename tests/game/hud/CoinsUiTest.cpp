@@ -97,4 +97,23 @@ TEST_F(CoinsUiTest, IgnoresBoostersAndStopsListeningWhileDisabled) {
     EXPECT_EQ(Shown(), "130");
 }
 
+TEST_F(CoinsUiTest, AResetOfThePlayerDataShowsTheNewBalanceAtOnceEvenMidCount) {
+    playerData->CurrenciesData().AddResources(Currency(CurrencyType::Coins, 400));
+    Seconds(1.0);
+    ASSERT_TRUE(coins->IsCounting());
+    engine::GameObject& gain = coins->_coinsAmountLbl->GetGameObject();
+    ASSERT_TRUE(gain.ActiveSelf());
+
+    // A reset sends no change notice of its own: without the reset notice the counter would go on to 500.
+    playerData->ResetData();
+    const int wallet = Wallet();
+    ASSERT_NE(wallet, 500);
+    EXPECT_EQ(Shown(), std::to_string(wallet)) << "at once, not at the end of a count";
+    EXPECT_EQ(coins->Coins(), wallet);
+    EXPECT_FALSE(coins->IsCounting());
+    Seconds(3.0);
+    EXPECT_EQ(Shown(), std::to_string(wallet)) << "the old count must not come back";
+    EXPECT_FALSE(gain.ActiveSelf()) << "the old gain goes away";
+}
+
 }  // namespace

@@ -78,6 +78,13 @@ TEST(ScoreCounter, EachMergeScoresItsTierAndTheBestFollowsTheMatch) {
     EXPECT_EQ(progression.ScoreInMatch(), 0);
     EXPECT_EQ(progression.TotalScore(), 0);
     EXPECT_EQ(progression.BestScore(), 18);
+
+    // A reset of the player's files takes the best score back too; the widget is told what the data holds.
+    progression.Reset(false);
+    ui.calls.clear();
+    counter.ResetCurrentScore();
+    EXPECT_NE(std::find(ui.calls.begin(), ui.calls.end(), "score 0"), ui.calls.end());
+    EXPECT_NE(std::find(ui.calls.begin(), ui.calls.end(), "best 0"), ui.calls.end());
 }
 
 TEST(ScoreCounter, BarStopsAtTheThresholdUntilTheLevelUp) {

@@ -46,7 +46,7 @@ TEST_F(GameplayInputTest, ATouchThatStartsOnTheBoardKeepsMovingOverTheInterface)
     Script().Press(kBoard);
     Frames(1);
     Script().MoveTo(kBoard + glm::vec2(0.0f, 200.0f));  // arms the reading
-    Frames(1);
+    Frames(2);  // and a frame held still: the finger is still down
     Script().MoveTo(kOverUi + glm::vec2(27.0f, 0.0f));  // a twentieth of the screen to the right, over the bar
     Frames(1);
     EXPECT_TRUE(input->IsOverUI());

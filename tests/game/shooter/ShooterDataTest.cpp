@@ -32,12 +32,14 @@ TEST(ShooterData, ABagOfNoValuesStillHoldsItsStartValue) {
 
 TEST(ShooterPieceData, ValuesThatCannotBeUsedFallBackToTheirDefaults) {
     Tierfall::ShooterPieceData data;
-    ASSERT_TRUE(engine::FromJson(R"({"swipeScreenRelation":0,"_shootSpeed":12.5,"clampXPosition":-2})", data, "test"));
+    ASSERT_TRUE(engine::FromJson(
+        R"({"swipeScreenRelation":0,"_shootSpeed":12.5,"clampXPosition":-2,"keyboardSpeed":0})", data, "test"));
     EXPECT_FLOAT_EQ(data.swipeScreenRelation, 0.5f);
     EXPECT_FLOAT_EQ(data.clampXPosition, 3.5f);
+    EXPECT_FLOAT_EQ(data.keyboardSpeed, 7.0f) << "keys that never move the ball";
     EXPECT_EQ(data.StartSpeed(), glm::vec3(0.0f, -12.5f, 0.0f));
     EXPECT_EQ(engine::ToJson(Tierfall::ShooterPieceData()),
-              R"({"swipeScreenRelation":0.5,"_shootSpeed":1.0,"clampXPosition":3.5})");
+              R"({"swipeScreenRelation":0.5,"_shootSpeed":1.0,"clampXPosition":3.5,"keyboardSpeed":7.0})");
 }
 
 }  // namespace

@@ -28,7 +28,8 @@
 
 namespace shooter_test {
 
-// Reads the input as the gameplay driver does: the drag moves the shooter now, a shot fires on the next frame.
+// Reads the input as the gameplay driver does: the drag and the keys move the shooter now, a shot fires on the
+// next frame (the mouse, which needs the game camera, is left to the flow tests).
 class DriverStandIn : public engine::Component {
 public:
     engine::ObjRef<Tierfall::GameplayInput> input;
@@ -45,8 +46,10 @@ public:
         shootNext = false;
         in->UpdateInput();
         const glm::vec2 drag = in->ConsumeMovement();
-        if (drag.x != 0.0f)
-            s->Move({Tierfall::GameplayInput::DragToWorldX(drag.x, visibleWidth, swipeScreenRelation), 0.0f, 0.0f});
+        const float keys = in->ConsumeKeyboardMovement();
+        if (drag.x != 0.0f || keys != 0.0f)
+            s->Move({Tierfall::GameplayInput::DragToWorldX(drag.x, visibleWidth, swipeScreenRelation) + keys, 0.0f,
+                     0.0f});
         shootNext = in->ConsumeShoot();
     }
 };

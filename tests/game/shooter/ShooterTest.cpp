@@ -62,8 +62,8 @@ TEST_F(ShooterTest, ArrowKeysSlideTheBallAndSpaceShootsIt) {
     Frames(4);
     Script().KeyUp(engine::KeyCode::LeftArrow);
     Frames(2);
-    // 5 screen widths per second for 4 frames of 1/60 s, at 20 world units per screen width.
-    const float expected = -4.0f / 60.0f * 5.0f * 20.0f;
+    // The keys' speed in world units per second, for 4 frames of 1/60 s.
+    const float expected = -4.0f / 60.0f * input->KeyboardSpeed();
     EXPECT_NEAR(ball->GetTransform().Position().x, std::max(expected, -LaneLimit(*ball)), 1e-3f);
     const float before = ball->GetTransform().Position().x;
     Script().KeyDown(engine::KeyCode::RightArrow);
