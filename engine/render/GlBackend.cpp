@@ -42,6 +42,7 @@ struct GlMesh final : GlOwned {
 struct GlTexture final : GlOwned {
     GLuint id = 0;
     uint64_t version = 0;
+    uint64_t refused = 0;  // the version that was too large to upload, so that it is logged once
     ~GlTexture() override {
         if (Alive()) glDeleteTextures(1, &id);
     }
@@ -320,6 +321,9 @@ std::unique_ptr<GlBackend> GlBackend::Create(Window& window, std::string* error)
     const GLubyte* version = glGetString(GL_VERSION);
     backend->_deviceName = std::string(renderer ? reinterpret_cast<const char*>(renderer) : "?") + ", OpenGL " +
                            (version ? reinterpret_cast<const char*>(version) : "?");
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    backend->_maxTextureSize = static_cast<int>(maxTexture);
     // Our world is left-handed (the camera looks along +z) and the view flips z, so outside faces wind clockwise.
     glFrontFace(GL_CW);
     glEnable(GL_DEPTH_TEST);
@@ -413,13 +417,24 @@ unsigned GlBackend::TextureOf(const Texture& texture) {
     if (!t2d) return 0;
     GlTexture* t = Owned<GlTexture>(texture.Gpu(), _token);
     if (t->id && t->version == texture.Version()) return t->id;
+    if (t->refused == texture.Version()) return TextureOf(*Texture2D::White());
+    // GL refuses a larger image and keeps the old one, which no longer matches what the texture's users expect.
+    if (t2d->Width() > _maxTextureSize || t2d->Height() > _maxTextureSize) {
+        Debug::LogError("texture \"" + texture.Name() + "\" (" + std::to_string(t2d->Width()) + "x" +
+                        std::to_string(t2d->Height()) + ") is larger than this device's limit of " +
+                        std::to_string(_maxTextureSize) + " pixels; drawn plain white");
+        if (t->id) glDeleteTextures(1, &t->id);
+        t->id = 0;
+        t->refused = texture.Version();
+        return TextureOf(*Texture2D::White());
+    }
+    t->version = texture.Version();
     if (!t->id) glGenTextures(1, &t->id);
     glBindTexture(GL_TEXTURE_2D, t->id);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2d->Width(), t2d->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  t2d->Pixels32().data());
     if (t2d->HasMipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
     SetSampling(*t2d, t2d->HasMipmaps());
-    t->version = texture.Version();
     return t->id;
 }
 

@@ -25,6 +25,7 @@ public:
     const char* Name() const override { return "opengl"; }
     // The driver's own name for itself ("llvmpipe (LLVM 15.0.6, 256 bits)").
     const std::string& DeviceName() const { return _deviceName; }
+    int MaxTextureSize() const override { return _maxTextureSize; }
 
     void SetRenderTarget(RenderTexture& target) override;
     void SetViewport(const glm::ivec4& rect) override;
@@ -46,6 +47,7 @@ private:
 
     std::shared_ptr<int> _token = std::make_shared<int>(0);  // resources made by this context hold it weakly
     std::string _deviceName;
+    int _maxTextureSize = 0;
     RenderTexture* _current = nullptr;
     GlTarget* _currentTarget = nullptr;
     PassUniforms _pass;

@@ -30,6 +30,8 @@ public:
     virtual const char* Name() const = 0;
     // The null backend draws nothing; reads answer the last clear colour.
     virtual bool IsNull() const { return false; }
+    // The widest and tallest texture the device takes, in pixels; 0 when it has no such limit (the null backend).
+    virtual int MaxTextureSize() const { return 0; }
 
     // Every following clear and draw goes to this target until the next call.
     virtual void SetRenderTarget(RenderTexture& target) = 0;

@@ -78,12 +78,15 @@ void UiRenderer::BeginFrame() {
     _meshesUsed = _materialsUsed = _customUsed = 0;
     _lastDraws = _draws;
     _draws = 0;
+    _fonts.NextFrame();
     Graphics* graphics = Graphics::Current();
     if (graphics != _graphics) {
         _graphics = graphics;
         _overlayId = 0;
-        if (graphics && !graphics->IsNull())
+        if (graphics && !graphics->IsNull()) {
             _overlayId = graphics->AddOverlay([this](Graphics& g) { DrawOverlays(g); });
+            _fonts.SetDeviceLimit(graphics->Backend().MaxTextureSize());
+        }
     }
 }
 

@@ -7,11 +7,12 @@
 
 namespace testing_support {
 
-engine::Graphics* InstallOffscreenGraphics(engine::World& world, int width, int height, std::string& why) {
+engine::Graphics* InstallOffscreenGraphics(engine::World& world, int width, int height, std::string& why,
+                                           bool shown) {
     engine::WindowOptions options;
     options.width = width;
     options.height = height;
-    options.hidden = true;
+    options.hidden = !shown;
     options.resizable = false;
     auto window = engine::Window::Open(options, &why);
     if (!window) return nullptr;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -12,6 +14,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "support/EngineFixture.h"
@@ -171,6 +174,32 @@ TEST_F(GlBackendTest, ShaderThatDoesNotCompileDrawsInTheErrorColour) {
     Frames(2);
     EXPECT_TRUE(Near(graphics->ReadScreen()->GetPixel32(64, 64), {1, 0, 1, 1}));
     EXPECT_EQ(log.Count("shader \"Test/Broken\" (fragment) does not compile"), 1);  // said once, not per frame
+}
+
+// GL refuses an image past its size limit and keeps the old one; the backend must not ask, or the texture's
+// users read stale pixels (the interface's text turned to garbage that way).
+TEST_F(GlBackendTest, TextureLargerThanTheDeviceTakesDrawsWhiteUntilItFits) {
+    LogCapture log;
+    const int limit = graphics->Backend().MaxTextureSize();
+    ASSERT_GT(limit, 0);
+    auto texture = std::make_shared<Texture2D>(limit + 1, 1);
+    texture->SetName("TooWide");
+    texture->Fill({1, 0, 0, 1});
+    texture->Apply();
+    auto material = Material::Create("Unlit");
+    material->SetMainTexture(texture);
+    Object(Primitives::Quad(4.0f, 4.0f), material);
+    Frames(2);
+    EXPECT_TRUE(Near(graphics->ReadScreen()->GetPixel32(64, 64), {1, 1, 1, 1}));
+    EXPECT_EQ(log.Count("texture \"TooWide\" (" + std::to_string(limit + 1) + "x1) is larger than"), 1);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    texture->Resize(2, 2);
+    texture->Fill({1, 0, 0, 1});
+    texture->Apply();
+    Frames(1);
+    EXPECT_TRUE(Near(graphics->ReadScreen()->GetPixel32(64, 64), {1, 0, 0, 1}));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace
