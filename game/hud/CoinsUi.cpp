@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/data/PlayerData.h"
+#include "game/data/Strings.h"
 #include "game/frame/MessengerSystem.h"
 #include "game/frame/PlayerDataSystem.h"
 #include "game/frame/ServiceLocator.h"
@@ -58,7 +59,7 @@ void CoinsUi::OnRemoveResources(Ostrel::RemoveResources e) {
 
 void CoinsUi::SetCoins(int coins) {
     _coins = coins;
-    if (engine::Text* label = _coinsLbl.Get()) label->SetText(std::to_string(coins));
+    if (engine::Text* label = _coinsLbl.Get()) label->SetText(Strings::Number(coins));
 }
 
 void CoinsUi::SetNewCoins(int coins) { SetCoins(_coins + coins); }
@@ -72,7 +73,7 @@ void CoinsUi::StopCount() {
 
 void CoinsUi::AddCoins(int coins) {
     StopCount();
-    if (engine::Text* gain = _coinsAmountLbl.Get()) gain->SetText("+" + std::to_string(coins));
+    if (engine::Text* gain = _coinsAmountLbl.Get()) gain->SetText("+" + Strings::Number(coins));
     StartCount(_coins + coins);
     PlayAnimation(ANIM_GAIN);
 }
@@ -106,7 +107,7 @@ engine::Routine CoinsUi::CountRoutine(int target) {
         const double blend = static_cast<double>(start) +
                              (static_cast<double>(target) - start) * std::min(elapsed / _animationTime, 1.0f);
         // The shown value only; _coins stays the start until the count ends or is cut short.
-        if (engine::Text* label = _coinsLbl.Get()) label->SetText(std::to_string(static_cast<long long>(blend)));
+        if (engine::Text* label = _coinsLbl.Get()) label->SetText(Strings::Number(static_cast<long long>(blend)));
         co_await engine::WaitForFixedUpdate{};
     }
 }

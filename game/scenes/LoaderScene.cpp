@@ -20,6 +20,8 @@
 #include "game/frame/ServiceLocator.h"
 #include "game/frame/TimeSystem.h"
 #include "game/platform/ads/PlatformManager.h"
+#include "game/ui/LanguageFont.h"
+#include "game/ui/LocalizedText.h"
 
 namespace Tierfall {
 
@@ -44,11 +46,12 @@ void BuildLoadingScreen() {
     engine::GameObject* title = engine::CreateUiObject("Title", canvasObject);
     title->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {900.0f, 200.0f}, {0.0f, 0.0f});
     auto* text = title->AddComponent<engine::Text>();
-    text->SetText("TIERFALL");
+    LocalizedText::Bind(text, "loader.title");
 }
 }  // namespace
 
 void BuildLoaderScene(engine::Scene&) {
+    LanguageFont::Follow();
     engine::GameObject* registry = engine::GameObject::Create("ServiceLocator");
     auto* locator = registry->AddComponent<Ostrel::ServiceLocator>();
     auto settings = std::make_shared<GameSettings>();
