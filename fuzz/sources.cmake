@@ -61,6 +61,7 @@ set(FUZZ_CODE_SOURCES
   ${CMAKE_SOURCE_DIR}/game/data/RemoteSettingPersistentData.cpp
   ${CMAKE_SOURCE_DIR}/game/data/ScriptableSerializableData.cpp
   ${CMAKE_SOURCE_DIR}/game/data/SerializableData.cpp
+  ${CMAKE_SOURCE_DIR}/game/data/Strings.cpp
   ${CMAKE_SOURCE_DIR}/game/frame/MessengerSystem.cpp
   ${CMAKE_SOURCE_DIR}/game/frame/PlayerDataSystem.cpp
   ${CMAKE_SOURCE_DIR}/game/frame/ServiceLocator.cpp

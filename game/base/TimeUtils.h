@@ -29,7 +29,7 @@ public:
         bool KeepWaiting() const { return TimestampDouble() < endTimestamp; }
     };
 
-    // Unit suffixes of the duration text (settable, for localisation).
+    // Unit suffixes of the duration text; the strings table sets them for the interface language ("time.*").
     static inline std::string DayLocalized = "d";
     static inline std::string DaysLocalized = "d";
     static inline std::string HourLocalized = "h";

@@ -1,10 +1,14 @@
-// The player's switches: vibration and sound, kept in "settings_data.json". Each switch takes effect at once
-// through the outputs that the presentation side installs (the global haptics switch, the audio manager).
+// The player's switches: vibration, sound and the interface language, kept in "settings_data.json". Each switch
+// takes effect at once: vibration and sound through the outputs that the presentation side installs (the global
+// haptics switch, the audio manager), the language through the strings table.
 #pragma once
 
 #include <functional>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "game/data/PersistenceData.h"
+#include "game/data/Strings.h"
 
 namespace Tierfall {
 
@@ -37,14 +41,36 @@ public:
         if (_outputs.setSoundEnabled) _outputs.setSoundEnabled(on);
     }
 
+    // The language the player chose (Strings::Languages()); empty follows the system locale.
+    const std::string& Language() const { return _language; }
+    // Shows the game in that language and saves the choice at once: a switch is rare, and a player who just
+    // found their language should not lose it to a crash.
+    void SetLanguage(const std::string& language) {
+        _language = language;
+        ApplyLanguage();
+        ForceSave();
+    }
+    // The language the game shows: the chosen one when the game has it, otherwise the system locale's.
+    std::string ShownLanguage() const {
+        return Strings::IsLanguage(_language) ? _language : Strings::LanguageFromLocale();
+    }
+
     template <class V>
     void Fields(V& v) {
         v("_vibrationActive", _vibrationActive);
         v("_soundActive", _soundActive);
+        v("_language", _language);
     }
 
 protected:
-    void InternalInit() override { Apply(); }
+    void InternalInit() override {
+        Apply();
+        if (!_language.empty() && !Strings::IsLanguage(_language))
+            engine::Debug::LogWarning(std::string(DATA_PATH) + ": no texts in the language \"" + _language +
+                                      "\"; the system locale's language is shown");
+        ApplyLanguage();
+    }
+    // The language is kept: a reset erases progress, and the player still reads the game in their language.
     void InternalReset() override {
         _vibrationActive = true;
         _soundActive = true;
@@ -57,9 +83,11 @@ private:
         if (_outputs.setVibrationEnabled) _outputs.setVibrationEnabled(_vibrationActive);
         if (_outputs.setSoundEnabled) _outputs.setSoundEnabled(_soundActive);
     }
+    void ApplyLanguage() const { Strings::SetLanguage(ShownLanguage()); }
 
     bool _vibrationActive = true;
     bool _soundActive = true;
+    std::string _language;
     Outputs _outputs;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Assets.h"
 #include "engine/io/Json.h"
+#include "game/base/TimeUtils.h"
 
 namespace Tierfall {
 namespace {
@@ -50,9 +51,13 @@ State& TheState() {
     return state;
 }
 
-bool Known(const std::string& language) {
-    const auto& all = Strings::Languages();
-    return std::find(all.begin(), all.end(), language) != all.end();
+// The duration units follow the table in use.
+void ApplyDurationUnits() {
+    TimeUtils::DayLocalized = Strings::Get("time.day");
+    TimeUtils::DaysLocalized = Strings::Get("time.days");
+    TimeUtils::HourLocalized = Strings::Get("time.hour");
+    TimeUtils::MinLocalized = Strings::Get("time.minute");
+    TimeUtils::SecLocalized = Strings::Get("time.second");
 }
 
 void Load(State& state, const std::string& language) {
@@ -60,6 +65,8 @@ void Load(State& state, const std::string& language) {
     state.current = language == Strings::ENGLISH ? state.english : LoadTable(language);
     state.language = language;
     state.loaded = true;
+    state.reportedMissing.clear();
+    ApplyDurationUnits();
 }
 
 State& Loaded() {
@@ -75,13 +82,31 @@ const std::vector<std::string>& Strings::Languages() {
     return languages;
 }
 
+bool Strings::IsLanguage(std::string_view language) {
+    const auto& all = Languages();
+    return std::find(all.begin(), all.end(), language) != all.end();
+}
+
+std::string Strings::NextLanguage(std::string_view language) {
+    const auto& all = Languages();
+    auto it = std::find(all.begin(), all.end(), language);
+    if (it == all.end() || ++it == all.end()) return all.front();
+    return *it;
+}
+
+std::string Strings::LanguageOfLocale(std::string_view locale) {
+    // "zh", or "zh" followed by the territory, codeset or modifier: zh_CN.UTF-8, zh_TW, zh.GBK, zh@pinyin.
+    const bool chinese = locale.substr(0, 2) == "zh" &&
+                         (locale.size() == 2 || locale[2] == '_' || locale[2] == '.' || locale[2] == '@' ||
+                          locale[2] == '-');
+    return chinese ? CHINESE : ENGLISH;
+}
+
 std::string Strings::LanguageFromLocale() {
     // The first of these that is set and not empty names the locale, as the C library reads them.
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
-        if (!value || !*value) continue;
-        const std::string_view locale(value);
-        return locale.substr(0, 2) == "zh" ? CHINESE : ENGLISH;
+        if (value && *value) return LanguageOfLocale(value);
     }
     return ENGLISH;
 }
@@ -90,15 +115,14 @@ const std::string& Strings::Language() { return Loaded().language; }
 
 void Strings::SetLanguage(const std::string& language) {
     std::string chosen = language;
-    if (!Known(chosen)) {
+    if (!IsLanguage(chosen)) {
         engine::Debug::LogWarning("Strings: no texts in the language \"" + language + "\"; English is used");
         chosen = ENGLISH;
     }
     State& state = TheState();
-    const bool changed = !state.loaded || state.language != chosen;
-    if (!changed) return;
+    if (state.loaded && state.language == chosen) return;
+    engine::Debug::Log("Strings: interface language " + chosen);
     Load(state, chosen);
-    state.reportedMissing.clear();
     state.languageChanged.Invoke();
 }
 
@@ -114,12 +138,48 @@ const std::string& Strings::Get(std::string_view key) {
 }
 
 std::string Strings::Format(std::string_view key, std::initializer_list<std::string> args) {
-    std::string text = Get(key);
-    size_t index = 0;
-    for (const std::string& arg : args) {
-        const std::string mark = "{" + std::to_string(index++) + "}";
-        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + arg.size()))
-            text.replace(at, mark.size(), arg);
+    return Format(key, std::span<const std::string>(args.begin(), args.size()));
+}
+
+std::string Strings::Format(std::string_view key, std::span<const std::string> args) {
+    // One pass over the text: an argument's own "{n}" is never read as a mark.
+    const std::string& pattern = Get(key);
+    std::string text;
+    text.reserve(pattern.size());
+    size_t at = 0;
+    while (at < pattern.size()) {
+        const size_t open = pattern.find('{', at);
+        const size_t close = open == std::string::npos ? std::string::npos : pattern.find('}', open);
+        if (close == std::string::npos) break;
+        const std::string_view inner = std::string_view(pattern).substr(open + 1, close - open - 1);
+        size_t index = 0;
+        bool number = !inner.empty() && inner.size() <= 3;
+        for (char c : inner) {
+            number = number && c >= '0' && c <= '9';
+            index = index * 10 + static_cast<size_t>(c - '0');
+        }
+        text.append(pattern, at, open - at);
+        if (number && index < args.size()) {
+            text += args[index];
+        } else {
+            text.append(pattern, open, close - open + 1);  // not a mark, or no argument for it: kept as written
+        }
+        at = close + 1;
+    }
+    if (at < pattern.size()) text.append(pattern, at, std::string::npos);
+    return text;
+}
+
+std::string Strings::Number(long long value) {
+    // Digits of the magnitude, as unsigned so that the smallest value has one too.
+    const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                                   : static_cast<unsigned long long>(value);
+    const std::string digits = std::to_string(magnitude);
+    const std::string& separator = Get("number.group_separator");
+    std::string text = value < 0 ? "-" : "";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += separator;
+        text += digits[i];
     }
     return text;
 }
@@ -133,6 +193,11 @@ std::vector<std::string> Strings::Keys(const std::string& language) {
     std::vector<std::string> keys;
     for (const auto& [key, text] : LoadTable(language)) keys.push_back(key);
     return keys;
+}
+
+std::vector<std::pair<std::string, std::string>> Strings::Entries(const std::string& language) {
+    const Table table = LoadTable(language);
+    return {table.begin(), table.end()};
 }
 
 }  // namespace Tierfall

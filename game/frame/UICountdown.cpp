@@ -127,6 +127,11 @@ void UICountdown::UpdateLabel() {
     ShowText(TimeUtils::FormatTime(seconds, static_cast<int>(_countdownType)));
 }
 
+void UICountdown::SetIdleText(std::string text) {
+    _countDownString = std::move(text);
+    if (_countdownDisplayValue.empty()) ShowText(_countDownString);
+}
+
 void UICountdown::ShowText(const std::string& text) {
     if (engine::Text* label = _countdownDisplayText.Get()) label->SetText(text);
 }

@@ -64,6 +64,9 @@ public:
 
     const std::string& CountdownDisplayValue() const { return _countdownDisplayValue; }
     const std::string& IdleText() const { return _countDownString; }
+    // Replaces the idle text (a new language: the frame cannot read the strings table, its builder can) and
+    // shows it at once when no countdown runs.
+    void SetIdleText(std::string text);
     bool WaitForDelayExpired() const { return _waitForDelayExpired; }
 
 private:
@@ -80,7 +83,7 @@ private:
     std::shared_ptr<Timer> _timer;
     int _tickSubscription = 0;
     engine::ObjRef<TimeSystem> _timeSystem;
-    std::string _countDownString = "转盘";
+    std::string _countDownString;  // the idle text: what the label showed at Awake, or SetIdleText's
 };
 
 }  // namespace TovPackages::TimerUtils

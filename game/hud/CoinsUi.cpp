@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/data/PlayerData.h"
+#include "game/data/Strings.h"
 #include "game/frame/MessengerSystem.h"
 #include "game/frame/PlayerDataSystem.h"
 #include "game/frame/ServiceLocator.h"
@@ -75,7 +76,7 @@ void CoinsUi::OnPlayerDataReset(Ostrel::PlayerDataReset) {
 
 void CoinsUi::SetCoins(int coins) {
     _coins = coins;
-    if (engine::Text* label = _coinsLbl.Get()) label->SetText(std::to_string(coins));
+    if (engine::Text* label = _coinsLbl.Get()) label->SetText(Strings::Number(coins));
 }
 
 void CoinsUi::SetNewCoins(int coins) { SetCoins(_coins + coins); }
@@ -89,7 +90,7 @@ void CoinsUi::StopCount() {
 
 void CoinsUi::AddCoins(int coins) {
     StopCount();
-    if (engine::Text* gain = _coinsAmountLbl.Get()) gain->SetText("+" + std::to_string(coins));
+    if (engine::Text* gain = _coinsAmountLbl.Get()) gain->SetText("+" + Strings::Number(coins));
     StartCount(_coins + coins);
     PlayAnimation(ANIM_GAIN);
 }
@@ -123,7 +124,7 @@ engine::Routine CoinsUi::CountRoutine(int target) {
         const double blend = static_cast<double>(start) +
                              (static_cast<double>(target) - start) * std::min(elapsed / _animationTime, 1.0f);
         // The shown value only; _coins stays the start until the count ends or is cut short.
-        if (engine::Text* label = _coinsLbl.Get()) label->SetText(std::to_string(static_cast<long long>(blend)));
+        if (engine::Text* label = _coinsLbl.Get()) label->SetText(Strings::Number(static_cast<long long>(blend)));
         co_await engine::WaitForFixedUpdate{};
     }
 }

@@ -11,12 +11,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/data/Strings.h"
 #include "game/hud/CoinsUi.h"
 #include "game/hud/ComboCounterUi.h"
 #include "game/hud/Hud.h"
 #include "game/hud/ProgressionCounterUi.h"
 #include "game/hud/ResourceUi.h"
 #include "game/hud/ScoreCounterUi.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/UiTransitionFade.h"
 #include "game/ui/UiWidgets.h"
@@ -97,7 +99,7 @@ ScoreCounterUi* BuildScore(engine::GameObject* hud, const HudConfig& c) {
     auto* score = root->AddComponent<ScoreCounterUi>();
     score->_score = Label("ScoreLabel", root, "0", TOP, {700, 150}, {0, 0}, c.scoreFontSize, c.textColor,
                           c.outlineColor, 6);
-    score->_bestScore = Label("BestScoreLabel", root, std::string(ScoreCounterUi::BEST_SCORE_PREFIX) + "0", TOP,
+    score->_bestScore = Label("BestScoreLabel", root, Strings::Format("hud.best_score", {"0"}), TOP,
                               {700, 80}, {0, -150}, 54, c.bestScoreColor, c.outlineColor, 4);
     return score;
 }
@@ -122,7 +124,8 @@ ComboCounterUi* BuildCombo(engine::GameObject* hud, const HudConfig& c) {
     go->GetTransform().SetLocalScale(glm::vec3(0.0f, 0.0f, 1.0f));
     auto* combo = go->AddComponent<ComboCounterUi>();
     combo->_showTime = c.comboShowTime;
-    Label("ComboCaption", go, c.comboCaption, CENTER, {400, 80}, {0, 78}, 64, c.textColor, c.outlineColor, 5);
+    Localize(Label("ComboCaption", go, "", CENTER, {400, 80}, {0, 78}, 64, c.textColor, c.outlineColor, 5),
+             "hud.combo");
     combo->_counterLbl = Label("ComboLabel", go, "2", CENTER, {400, 180}, {0, -34}, 170, c.comboColor,
                                c.outlineColor, 7);
 

@@ -151,6 +151,8 @@ std::string CommandLineHelp() {
         "  DISPLAY             the X display for the window; without one the game runs headless\n"
         "  SDL_VIDEODRIVER     SDL's video driver; a window needs x11 (the default)\n"
         "  SDL_AUDIODRIVER     SDL's sound driver; with no sound device the game uses SDL's dummy driver\n"
+        "  LC_ALL, LANG        the interface language until one is chosen in the settings: Chinese for zh*,\n"
+        "                      otherwise English (LC_MESSAGES is read between the two)\n"
         "\n"
         "Files read:\n"
         "  The assets folder (config/*.json, pieces/*.json, shaders/, sounds/, icons/): TIERFALL_ASSETS when\n"

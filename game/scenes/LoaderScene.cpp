@@ -29,6 +29,8 @@
 #include "game/platform/ads/PlatformManager.h"
 #include "game/presentation/PostProcessSystem.h"
 #include "game/ui/UiWidgets.h"
+#include "game/ui/LanguageFont.h"
+#include "game/ui/LocalizedText.h"
 
 namespace Tierfall {
 
@@ -119,6 +121,7 @@ void BuildLoadingScreen(LoaderController* loader) {
 }  // namespace
 
 void BuildLoaderScene(engine::Scene&) {
+    LanguageFont::Follow();
     engine::GameObject* registry = engine::GameObject::Create("ServiceLocator");
     auto* locator = registry->AddComponent<Ostrel::ServiceLocator>();
     auto settings = std::make_shared<GameSettings>();

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/data/Strings.h"
 #include "game/screens/ScreensConfig.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/UiWidgets.h"
 
 namespace Tierfall {
@@ -25,7 +26,6 @@ float EaseOutBack(float x) {
 void BoardClearedUi::Show() {
     engine::GameObject* banner = _banner.Get();
     if (!banner) return;
-    if (engine::Text* label = _label.Get()) label->SetText(Strings::Get("flow.board_cleared"));
     _time = 0.0f;
     banner->SetActive(true);
     Update();
@@ -68,8 +68,9 @@ BoardClearedUi* BuildBoardClearedUi(engine::GameObject* parent, const ScreensCon
     UiWidgets::Panel("BoardClearedShine", banner, CENTER, {size.x - 60, 50}, {0, 48}, shine, 25);
     for (float x : {-size.x * 0.5f + 70.0f, size.x * 0.5f - 70.0f})
         UiWidgets::Panel("BoardClearedStud", banner, CENTER, {34, 34}, {x, 0}, glm::vec4(1.0f), 17);
-    ui->_label = UiWidgets::Label("BoardClearedLabel", banner, Strings::Get("flow.board_cleared"), CENTER,
-                                  {size.x - 160, 150}, {0, 2}, 96, glm::vec4(1.0f), {0.55f, 0.33f, 0.05f, 1.0f}, 6);
+    ui->_label = Localize(UiWidgets::Label("BoardClearedLabel", banner, "", CENTER, {size.x - 160, 150}, {0, 2}, 96,
+                                           glm::vec4(1.0f), {0.55f, 0.33f, 0.05f, 1.0f}, 6),
+                          "flow.board_cleared");
     ui->_banner = banner;
     ui->_group = group;
     banner->SetActive(false);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/data/Strings.h"
+
 namespace Tierfall {
 
 void FailureScreen::Awake() {
@@ -20,8 +22,8 @@ void FailureScreen::Awake() {
 }
 
 void FailureScreen::Init(int score, int bestScore) {
-    if (engine::Text* label = _scoreLbl.Get()) label->SetText(std::to_string(score));
-    if (engine::Text* label = _bestScoreLbl.Get()) label->SetText(std::to_string(bestScore));
+    if (engine::Text* label = _scoreLbl.Get()) label->SetText(Strings::Number(score));
+    if (engine::Text* label = _bestScoreLbl.Get()) label->SetText(Strings::Number(bestScore));
     if (UiPackage::RvButton* rv = _rvButton.Get()) {
         rv->OnRVCompleted.Remove(_rvHandlerId);
         engine::ObjRef<FailureScreen> self(this);

@@ -18,6 +18,7 @@
 #include "game/screens/LevelUpRVUi.h"
 #include "game/screens/LevelUpUi.h"
 #include "game/screens/SettingsScreen.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/RvButton.h"
 #include "game/ui/UIScreenBlurBackground.h"
 #include "game/ui/UITransitionBlur.h"
@@ -53,7 +54,7 @@ T* ScreenObject(const std::string& name, engine::GameObject* parent, const Scree
     return screen;
 }
 
-// A cream card with a coloured header carrying the title.
+// A cream card with a coloured header carrying the title (a strings-table key).
 engine::GameObject* Card(const std::string& name, engine::GameObject* parent, glm::vec2 size, const std::string& title,
                          const glm::vec4& header, const ScreensConfig& c) {
     engine::GameObject* shadow = Panel(name + "Shadow", parent, CENTER, size, {0, -14}, {0.0f, 0.0f, 0.0f, 0.22f}, 70);
@@ -67,9 +68,18 @@ engine::GameObject* Card(const std::string& name, engine::GameObject* parent, gl
     face->GetComponent<engine::Image>()->SetRaycastTarget(false);
     engine::GameObject* top = Panel(name + "Header", card, TOP, {size.x, 210}, {0, 0}, header, 70);
     Panel(name + "HeaderBase", top, BOTTOM, {size.x, 80}, {0, 0}, header, 0);
-    Label(name + "Title", top, title, CENTER, {size.x - 60, 150}, {0, 4}, 104, WHITE,
-          UiWidgets::Shade(header, 0.55f), 5);
+    Localize(Label(name + "Title", top, "", CENTER, {size.x - 60, 150}, {0, 4}, 104, WHITE,
+                   UiWidgets::Shade(header, 0.55f), 5), title);
     return card;
+}
+
+// A pill button whose label shows the text of `key`.
+template <class T>
+T* KeyedButton(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
+               const std::string& key, const UiWidgets::ButtonLook& look) {
+    T* button = PillButton<T>(name, parent, anchor, size, pos, "", look);
+    LocalizedText::Bind(button->_textLbl.Get(), key);
+    return button;
 }
 
 UiWidgets::ButtonLook Look(const glm::vec4& color, float fontSize = 76.0f) {
@@ -92,12 +102,13 @@ engine::Animator* BadgeAnimator(engine::GameObject* root, const std::string& bad
     return root->AddComponent<engine::Animator>(controller);
 }
 
-// A gold medal with a caption above the number.
-engine::Text* Medal(engine::GameObject* parent, const std::string& name, const std::string& caption, glm::vec2 pos,
+// A gold medal with a caption (a strings-table key) above the number.
+engine::Text* Medal(engine::GameObject* parent, const std::string& name, const std::string& captionKey, glm::vec2 pos,
                     const ScreensConfig& c) {
     engine::GameObject* rim = Panel(name, parent, CENTER, {320, 320}, pos, UiWidgets::Shade(c.goldColor, 0.75f), 160);
     Panel(name + "Face", rim, CENTER, {280, 280}, {0, 0}, c.goldColor, 140);
-    Label(name + "Caption", rim, caption, CENTER, {280, 70}, {0, 80}, 54, WHITE, UiWidgets::Shade(c.goldColor, 0.45f), 4);
+    Localize(Label(name + "Caption", rim, "", CENTER, {280, 70}, {0, 80}, 54, WHITE,
+                   UiWidgets::Shade(c.goldColor, 0.45f), 4), captionKey);
     return Label(name + "Label", rim, "1", CENTER, {300, 170}, {0, -26}, 160, WHITE,
                  UiWidgets::Shade(c.goldColor, 0.45f), 7);
 }
@@ -121,10 +132,10 @@ void AddLevelUpNews(LevelUpUi& screen, engine::GameObject* card, const ScreensCo
 
 LevelUpUi* BuildLevelUpUi(engine::GameObject* screensParent, const ScreensConfig& c) {
     auto* screen = ScreenObject<LevelUpUi>("LevelUpUi", screensParent, c);
-    engine::GameObject* card = Card("LevelUpCard", &screen->GetGameObject(), {860, 900}, c.levelUpTitle, c.headerColor, c);
-    screen->_levelLbl = Medal(card, "LevelBadge", c.levelUpCaption, {0, 20}, c);
-    screen->_continueButton = PillButton<UiPackage::UiButton>("ContinueButton", card, BOTTOM, {560, 150}, {0, 80},
-                                                              c.continueText, Look(c.greenColor));
+    engine::GameObject* card = Card("LevelUpCard", &screen->GetGameObject(), {860, 900}, "levelup.title", c.headerColor, c);
+    screen->_levelLbl = Medal(card, "LevelBadge", "levelup.level", {0, 20}, c);
+    screen->_continueButton = KeyedButton<UiPackage::UiButton>("ContinueButton", card, BOTTOM, {560, 150}, {0, 80},
+                                                               "levelup.continue", Look(c.greenColor));
     screen->_animator = BadgeAnimator(card, "LevelBadge");
     screen->_waitTime = c.levelUpWaitTime;
     AddLevelUpNews(*screen, card, c);
@@ -133,7 +144,7 @@ LevelUpUi* BuildLevelUpUi(engine::GameObject* screensParent, const ScreensConfig
 
 LevelUpRVUi* BuildLevelUpRVUi(engine::GameObject* screensParent, const ScreensConfig& c) {
     auto* screen = ScreenObject<LevelUpRVUi>("LevelUpRVUi", screensParent, c);
-    engine::GameObject* card = Card("LevelUpRvCard", &screen->GetGameObject(), {860, 1040}, c.levelUpRvTitle,
+    engine::GameObject* card = Card("LevelUpRvCard", &screen->GetGameObject(), {860, 1040}, "levelup.reward_title",
                                     c.headerColor, c);
     // The reward ball stands in a glowing ring; the ball itself is a 3D object on the interface layer.
     engine::GameObject* glow = Panel("RewardGlow", card, CENTER, {360, 360}, {0, 90}, {1.0f, 0.93f, 0.70f, 1.0f}, 180);
@@ -141,29 +152,30 @@ LevelUpRVUi* BuildLevelUpRVUi(engine::GameObject* screensParent, const ScreensCo
     engine::GameObject* container = engine::CreateUiObject("RewardBallContainer", glow);
     container->GetComponent<engine::RectTransform>()->Place(CENTER, {280, 280});
     screen->_rewardBallContainer = container;
-    screen->_rvButton = PillButton<UiPackage::RvButton>("RewardButton", card, BOTTOM, {600, 160}, {0, 250},
-                                                         c.rewardText, Look(c.blueColor));
-    screen->_continueButton = PillButton<UiPackage::UiButton>("ContinueButton", card, BOTTOM, {440, 120}, {0, 80},
-                                                              c.noThanksText, Look(c.redColor, 60));
+    screen->_rvButton = KeyedButton<UiPackage::RvButton>("RewardButton", card, BOTTOM, {600, 160}, {0, 250},
+                                                          "levelup.claim", Look(c.blueColor));
+    screen->_continueButton = KeyedButton<UiPackage::UiButton>("ContinueButton", card, BOTTOM, {440, 120}, {0, 80},
+                                                               "levelup.no_thanks", Look(c.redColor, 60));
     screen->_waitTime = c.levelUpWaitTime;
     return screen;
 }
 
 FailureScreen* BuildFailureScreen(engine::GameObject* screensParent, const ScreensConfig& c) {
     auto* screen = ScreenObject<FailureScreen>("FailureScreen", screensParent, c);
-    engine::GameObject* card = Card("FailureCard", &screen->GetGameObject(), {860, 1100}, c.failureTitle, c.redColor, c);
-    Label("ScoreCaption", card, c.scoreCaption, CENTER, {700, 70}, {0, 300}, 56, c.inkColor);
+    engine::GameObject* card = Card("FailureCard", &screen->GetGameObject(), {860, 1100}, "failure.title", c.redColor, c);
+    Localize(Label("ScoreCaption", card, "", CENTER, {700, 70}, {0, 300}, 56, c.inkColor), "failure.score");
     screen->_scoreLbl = Label("ScoreLabel", card, "0", CENTER, {760, 170}, {0, 200}, 150, WHITE,
                               UiWidgets::Shade(c.headerColor, 0.6f), 7);
     engine::GameObject* best = Panel("BestBox", card, CENTER, {640, 130}, {0, 20}, {0.97f, 0.90f, 0.78f, 1.0f}, 40);
     // Caption on the left half of the box, the value on the right half.
-    Label("BestCaption", best, c.bestScoreCaption, {0.0f, 0.5f}, {300, 110}, {30, 0}, 56, c.inkColor);
+    Localize(Label("BestCaption", best, "", {0.0f, 0.5f}, {300, 110}, {30, 0}, 56, c.inkColor), "failure.best_score");
     screen->_bestScoreLbl = Label("BestScoreLabel", best, "0", {1.0f, 0.5f}, {280, 110}, {-30, 0}, 78, c.goldColor,
                                   {0.55f, 0.33f, 0.05f, 1.0f}, 4);
-    screen->_rvButton = PillButton<UiPackage::RvButton>("ReviveButton", card, BOTTOM, {600, 170}, {0, 250},
-                                                         c.reviveText, Look(c.greenColor, 84));
-    screen->_noThanksButton = PillButton<UiPackage::UiButton>("NoThanksButton", card, BOTTOM, {440, 120}, {0, 80},
-                                                              c.noThanksText, Look({0.62f, 0.58f, 0.70f, 1.0f}, 60));
+    screen->_rvButton = KeyedButton<UiPackage::RvButton>("ReviveButton", card, BOTTOM, {600, 170}, {0, 250},
+                                                          "failure.revive", Look(c.greenColor, 84));
+    screen->_noThanksButton = KeyedButton<UiPackage::UiButton>("NoThanksButton", card, BOTTOM, {440, 120}, {0, 80},
+                                                               "failure.no_thanks",
+                                                               Look({0.62f, 0.58f, 0.70f, 1.0f}, 60));
     return screen;
 }
 
@@ -171,29 +183,45 @@ SettingsScreen* BuildSettingsScreen(engine::GameObject* screensParent, const Scr
     auto* screen = ScreenObject<SettingsScreen>("SettingsScreen", screensParent, c);
     engine::GameObject* root = &screen->GetGameObject();
 
-    engine::GameObject* settings = Card("SettingsCard", root, {860, 1000}, c.settingsTitle, c.headerColor, c);
+    // The card's top is at 590 and its header ends at 380; the rows keep clear of it.
+    engine::GameObject* settings = Card("SettingsCard", root, {860, 1180}, "settings.title", c.headerColor, c);
     screen->_settingsScreen = settings;
-    auto row = [&](const std::string& name, const std::string& text, float y) {
-        engine::GameObject* box = Panel(name + "Row", settings, CENTER, {700, 140}, {0, y}, {0.96f, 0.92f, 0.99f, 1.0f}, 40);
-        engine::Text* label = Label(name + "Label", box, text, {0.0f, 0.5f}, {400, 120}, {240, 0}, 64, c.inkColor);
+    const glm::vec4 rowColor{0.96f, 0.92f, 0.99f, 1.0f};
+    auto row = [&](const std::string& name, const std::string& key, float y) {
+        engine::GameObject* box = Panel(name + "Row", settings, CENTER, {700, 140}, {0, y}, rowColor, 40);
+        // The caption takes the row's left half, the control its right half.
+        engine::Text* label = Localize(Label(name + "Label", box, "", {0.0f, 0.5f}, {360, 120}, {44, 0}, 64,
+                                             c.inkColor), key);
         label->SetAlignment(engine::TextAnchor::MiddleLeft);
-        return UiWidgets::Switch(name + "Toggle", box, {1.0f, 0.5f}, {-120, 0}, c.greenColor);
+        return box;
     };
-    screen->_soundToggle = row("Sound", c.soundText, 220);
-    screen->_hapticToggle = row("Vibration", c.vibrationText, 50);
-    screen->_openResetGameButton = PillButton<UiPackage::UiButton>("ResetGameButton", settings, BOTTOM, {560, 130},
-                                                                   {0, 260}, c.resetGameText, Look(c.redColor, 64));
-    screen->_cancelButton = PillButton<UiPackage::UiButton>("CloseButton", settings, BOTTOM, {560, 150}, {0, 80},
-                                                            c.closeText, Look(c.greenColor));
+    auto toggle = [&](const std::string& name, const std::string& key, float y) {
+        return UiWidgets::Switch(name + "Toggle", row(name, key, y), {1.0f, 0.5f}, {-44, 0}, c.greenColor);
+    };
+    screen->_soundToggle = toggle("Sound", "settings.sound", 260);
+    screen->_hapticToggle = toggle("Vibration", "settings.vibration", 90);
+    // The language button names the language in use in that language, so a player can always find it.
+    engine::GameObject* languageRow = row("Language", "settings.language", -80);
+    screen->_languageButton = KeyedButton<UiPackage::UiButton>("LanguageButton", languageRow, {1.0f, 0.5f},
+                                                               {250, 100}, {-44, 0}, "settings.language_name",
+                                                               Look(c.blueColor, 54));
+    screen->_openResetGameButton = KeyedButton<UiPackage::UiButton>("ResetGameButton", settings, BOTTOM, {560, 130},
+                                                                    {0, 260}, "settings.reset_game",
+                                                                    Look(c.redColor, 64));
+    screen->_cancelButton = KeyedButton<UiPackage::UiButton>("CloseButton", settings, BOTTOM, {560, 150}, {0, 80},
+                                                             "settings.close", Look(c.greenColor));
 
-    engine::GameObject* reset = Card("ResetGameCard", root, {860, 760}, c.resetGameText, c.redColor, c);
+    engine::GameObject* reset = Card("ResetGameCard", root, {860, 760}, "settings.reset_game", c.redColor, c);
     screen->_resetGameScreen = reset;
-    engine::Text* question = Label("ResetQuestion", reset, c.resetQuestion, CENTER, {700, 200}, {0, 60}, 62, c.inkColor);
+    engine::Text* question = Localize(Label("ResetQuestion", reset, "", CENTER, {700, 200}, {0, 60}, 62, c.inkColor),
+                                      "settings.reset_question");
     question->SetWrap(true);
-    screen->_resetGameButton = PillButton<UiPackage::UiButton>("AcceptResetButton", reset, BOTTOM, {330, 140},
-                                                               {-190, 90}, c.acceptText, Look(c.redColor, 68));
-    screen->_resetGameCancelButton = PillButton<UiPackage::UiButton>("CancelResetButton", reset, BOTTOM, {330, 140},
-                                                                     {190, 90}, c.cancelText, Look(c.blueColor, 68));
+    screen->_resetGameButton = KeyedButton<UiPackage::UiButton>("AcceptResetButton", reset, BOTTOM, {330, 140},
+                                                                {-190, 90}, "settings.reset_accept",
+                                                                Look(c.redColor, 68));
+    screen->_resetGameCancelButton = KeyedButton<UiPackage::UiButton>("CancelResetButton", reset, BOTTOM,
+                                                                      {330, 140}, {190, 90}, "settings.reset_cancel",
+                                                                      Look(c.blueColor, 68));
     reset->SetActive(false);
     return screen;
 }

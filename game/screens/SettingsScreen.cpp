@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/data/PlayerData.h"
+#include "game/data/Strings.h"
 
 namespace Tierfall {
 
@@ -13,6 +14,9 @@ void SettingsScreen::Awake() {
         }, true);
     if (UiPackage::UiButton* close = _resetGameCancelButton.Get()) close->Init([self] {
             if (SettingsScreen* screen = self.Get()) screen->HideResetGameScreen();
+        }, true);
+    if (UiPackage::UiButton* language = _languageButton.Get()) language->Init([self] {
+            if (SettingsScreen* screen = self.Get()) screen->SwitchLanguage();
         }, true);
 }
 
@@ -42,6 +46,15 @@ void SettingsScreen::BindToggle(engine::Toggle* toggle, int& listenerId, bool va
     // One listener per switch: the one of an earlier visit may point at player data that is gone.
     toggle->OnValueChanged().RemoveListener(listenerId);
     listenerId = toggle->OnValueChanged().AddListener(std::move(write));
+}
+
+void SettingsScreen::SwitchLanguage() {
+    const std::string next = Strings::NextLanguage(Strings::Language());
+    if (_playerData) {
+        _playerData->SettingsData().SetLanguage(next);
+    } else {
+        Strings::SetLanguage(next);  // shown, but not kept (logged at Init)
+    }
 }
 
 void SettingsScreen::ShowResetGameScreen() {

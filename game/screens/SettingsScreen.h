@@ -1,5 +1,5 @@
-// The settings screen: sound and vibration switches saved in the player's settings, and a reset-game
-// confirmation panel.
+// The settings screen: sound and vibration switches and the interface language, saved in the player's settings,
+// and a reset-game confirmation panel.
 #pragma once
 
 #include <functional>
@@ -26,6 +26,7 @@ public:
     engine::ObjRef<UiPackage::UiButton> _resetGameButton;        // accepts the reset, on the confirmation panel
     engine::ObjRef<UiPackage::UiButton> _resetGameCancelButton;  // closes the confirmation panel
     engine::ObjRef<UiPackage::UiButton> _openResetGameButton;    // opens it, on the settings panel
+    engine::ObjRef<UiPackage::UiButton> _languageButton;         // moves to the next language
     engine::ObjRef<engine::Toggle> _hapticToggle;
     engine::ObjRef<engine::Toggle> _soundToggle;
     engine::ObjRef<engine::GameObject> _settingsScreen;
@@ -35,6 +36,8 @@ public:
     void Awake() override;
 
     void Init(std::function<void()> onCancelButton, std::function<void()> onResetGameButton, PlayerData* playerData);
+    // The next of the game's languages, shown at once and saved.
+    void SwitchLanguage();
     void ShowResetGameScreen();
     void HideResetGameScreen();
     void ShowGDPR() {}

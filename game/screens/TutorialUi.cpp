@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "game/data/Strings.h"
 #include "game/screens/ScreensConfig.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/UiWidgets.h"
 
 namespace Tierfall {
@@ -40,9 +41,6 @@ void TutorialUi::ShowTutorial(bool active, engine::Transform* target) {
     engine::GameObject* card = _dragCard.Get();
     engine::GameObject* pointer = _pointer ? &_pointer->GetGameObject() : nullptr;
     if (active) {
-        // The texts are read when shown, so that they are in the language of the moment.
-        if (engine::Text* label = _dragLbl.Get()) label->SetText(Strings::Get("tutorial.drag"));
-        if (engine::Text* label = _targetLbl.Get()) label->SetText(Strings::Get("tutorial.target"));
         _time = 0.0f;
         _linger = -1.0f;
         _target = target;
@@ -114,8 +112,8 @@ TutorialUi* BuildTutorialUi(engine::GameObject* parent, const ScreensConfig& c, 
     // The drag hint, in the upper middle of the board: the text over a ball that slides along a track.
     engine::GameObject* drag = UiWidgets::Panel("TutorialCard", go, CENTER, {940, 270}, {0, 160}, card, 70);
     drag->GetComponent<engine::Image>()->SetRaycastTarget(false);
-    engine::Text* dragLbl = UiWidgets::Label("TutorialLabel", drag, Strings::Get("tutorial.drag"), CENTER, {880, 120},
-                                             {0, 55}, 60, white, c.inkColor, 4);
+    engine::Text* dragLbl = Localize(
+        UiWidgets::Label("TutorialLabel", drag, "", CENTER, {880, 120}, {0, 55}, 60, white, c.inkColor, 4), "tutorial.drag");
     dragLbl->SetWrap(true);
     UiWidgets::Panel("TutorialTrack", drag, CENTER, {2 * DRAG_TRAVEL + 90, 14}, {0, -62}, {1.0f, 1.0f, 1.0f, 0.25f}, 7)
         ->GetComponent<engine::Image>()
@@ -141,8 +139,9 @@ TutorialUi* BuildTutorialUi(engine::GameObject* parent, const ScreensConfig& c, 
     engine::GameObject* callout = UiWidgets::Panel("TargetCallout", pointer, CENTER, {900, 130},
                                                    {0, TutorialUi::RING_RADIUS + 160.0f}, card, 55);
     callout->GetComponent<engine::Image>()->SetRaycastTarget(false);
-    engine::Text* targetLbl = UiWidgets::Label("TargetLabel", callout, Strings::Get("tutorial.target"), CENTER,
-                                               {860, 110}, {0, 0}, 52, c.goldColor, {0.35f, 0.22f, 0.02f, 1.0f}, 3);
+    engine::Text* targetLbl = Localize(UiWidgets::Label("TargetLabel", callout, "", CENTER, {860, 110}, {0, 0}, 52,
+                                                        c.goldColor, {0.35f, 0.22f, 0.02f, 1.0f}, 3),
+                                       "tutorial.target");
     targetLbl->SetWrap(true);
     tutorial->_targetLbl = targetLbl;
 

@@ -122,7 +122,7 @@ TEST_F(ExecutableTest, CorruptFilesAreMovedAsideLoggedAndReplacedByDefaults) {
     }
     EXPECT_EQ(asideSettings, 1);
     EXPECT_EQ(asidePrefs, 1);
-    EXPECT_EQ(ReadAll(dataDir + "/settings_data.json"), "{\"_vibrationActive\":true,\"_soundActive\":true}");
+    EXPECT_EQ(ReadAll(dataDir + "/settings_data.json"), "{\"_vibrationActive\":true,\"_soundActive\":true,\"_language\":\"\"}");
 }
 
 }  // namespace

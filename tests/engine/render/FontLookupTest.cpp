@@ -71,13 +71,25 @@ TEST(FontLookup, NothingFitsGivesNoFaceAndBadPatternsSayWhy) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"sans-serif:weight=heavyish\" is not a fontconfig pattern"));
 }
 
-TEST(FontLookup, BothDefaultFontsComeFromTheSystem) {
+TEST(FontLookup, TheNumberFontAndEachLanguagesInterfaceFontComeFromTheSystem) {
     EXPECT_FALSE(Font::Default()->IsBuiltin());
     for (char32_t ch : std::u32string(U"0123456789")) EXPECT_TRUE(Font::Default()->HasGlyph(ch));
-    ASSERT_FALSE(UiFont::Default()->IsBuiltin());
-    const auto ui = Font::Load(UiFont::Default()->Path(), UiFont::Default()->FaceIndex());
-    ASSERT_NE(ui, nullptr);
-    EXPECT_TRUE(ui->HasGlyph(U'最'));
+    const struct {
+        const char* lang;
+        const char* family;
+        std::u32string mustDraw;
+    } cases[] = {{"zh-cn", "WenQuanYi Micro Hei", U"最高分 Best"}, {"en", "DejaVu Sans", U"Best score: 2,048"}};
+    for (const auto& c : cases) {
+        const std::shared_ptr<UiFont> found = UiFont::ForLanguage(c.lang, c.family);
+        ASSERT_NE(found, nullptr) << c.lang;
+        EXPECT_FALSE(found->IsBuiltin());
+        const auto ui = Font::Load(found->Path(), found->FaceIndex());
+        ASSERT_NE(ui, nullptr) << found->Path();
+        for (char32_t ch : c.mustDraw) {
+            if (ch == U' ') continue;
+            EXPECT_TRUE(ui->HasGlyph(ch)) << c.lang << ": " << static_cast<unsigned>(ch);
+        }
+    }
 }
 
 }  // namespace

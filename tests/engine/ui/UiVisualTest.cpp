@@ -55,6 +55,7 @@ bool Near(glm::u8vec4 a, glm::vec4 b, int tolerance) {
 
 TEST_F(UiVisual, PanelWithButtonSliderAndChineseLabel) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+    UiFont::SetDefaultLanguage("zh-cn", "WenQuanYi Micro Hei");  // an earlier test may have left English's
     std::string why;
     Graphics* graphics = testing_support::InstallOffscreenGraphics(*world, 540, 960, why);
     if (!graphics) GTEST_SKIP() << why;

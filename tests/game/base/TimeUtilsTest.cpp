@@ -24,9 +24,11 @@ TimeUtils::DateTime Utc(int y, unsigned mo, unsigned d, int h = 0, int mi = 0, i
            microseconds(us);
 }
 
-// Every test starts from the device clock with no offset and the default suffixes.
+// Every test starts from the device clock with no offset and the default suffixes (an earlier test may have
+// switched the interface language, which sets the suffixes too).
 class TimeUtilsTest : public ::testing::Test {
 protected:
+    void SetUp() override { TearDown(); }
     void TearDown() override {
         TimeUtils::ClearNowOverride();
         TimeUtils::SetOffset(TimeUtils::TimeSpan{0});

@@ -37,7 +37,7 @@ const std::vector<std::pair<std::string, std::string>> FIRST_START = {
     {"skins_data.json",
      R"({"_piecesSkinData":[{"SkinId":1,"IsUsed":true}],"_backgroundsSkinData":[{"SkinId":1,"IsUsed":true}]})"},
     {"board_data.json", R"({"_boardPiecesData":[]})"},
-    {"settings_data.json", R"({"_vibrationActive":true,"_soundActive":true})"},
+    {"settings_data.json", R"({"_vibrationActive":true,"_soundActive":true,"_language":""})"},
     {"daily_reward_data.json", R"({"_dailyRewardDays":[],"_currentLoginDay":1,"_dailyRewardFirstTimeShown":false})"},
     {"remote_settings_data.json", R"({"_data":{"keyData":[],"valueData":[]}})"},
 };
@@ -156,7 +156,7 @@ TEST_F(PlayerDataTest, SoundAndVibrationTakeEffectAtOnceAndStayAcrossARestart) {
         player.SettingsData().SetSoundActive(false);
         EXPECT_EQ(applied, (std::vector<std::string>{"sound off"}));
         Seconds(5);
-        EXPECT_EQ(ReadFile(data.File("settings_data.json")), R"({"_vibrationActive":true,"_soundActive":false})");
+        EXPECT_EQ(ReadFile(data.File("settings_data.json")), R"({"_vibrationActive":true,"_soundActive":false,"_language":""})");
     }
     applied.clear();
     PlayerData player;

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/PlayerPrefs.h"
+#include "support/ScopedLanguage.h"
 #include "support/ScopedTimeZone.h"
 #include "support/TempFolder.h"
 
@@ -71,6 +72,7 @@ TEST_F(TimeSystemTest, IntervalsNeverGoNegativeAndExpiryIncludesTheEndItself) {
 }
 
 TEST_F(TimeSystemTest, CountdownDisplayValueUsesTheSystemSuffixes) {
+    testsupport::ScopedLanguage english(Tierfall::Strings::ENGLISH);  // the exact form's units come from the table
     TimeSystem* system = engine::GameObject::Create("T")->AddComponent<TimeSystem>();
     const auto start = Utc(2024, 6, 10, 12);
     struct Case {

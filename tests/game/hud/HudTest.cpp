@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/data/Strings.h"
 #include "game/hud/ComboCounterUi.h"
 #include "game/hud/HudFixture.h"
 #include "game/hud/ProgressionCounterUi.h"
@@ -146,20 +147,20 @@ TEST_F(HudTest, ScoreAndLevelBarFollowTheScoreCounterAndALevelUpEmptiesTheBar) {
     def.scoreAmountOnStart = 4;
     ScoreCounter counter(def, data, progression, score);
     EXPECT_EQ(score->_score->GetText(), "0");
-    EXPECT_EQ(score->_bestScore->GetText(), "最高分:40");
+    EXPECT_EQ(score->_bestScore->GetText(), Strings::Format("hud.best_score", {"40"}));
     EXPECT_EQ(progression->_currentLevel->GetText(), "1");
     EXPECT_EQ(progression->_nextLevel->GetText(), "2");
 
     for (int i = 0; i < 3; ++i) counter.CountMerge(PieceValue(1024, 1));  // tier 10 each
     EXPECT_EQ(score->_score->GetText(), "30");
-    EXPECT_EQ(score->_bestScore->GetText(), "最高分:40");
+    EXPECT_EQ(score->_bestScore->GetText(), Strings::Format("hud.best_score", {"40"}));
     Seconds(0.6);
     EXPECT_NEAR(progression->BarValue(), 0.75f, 1e-4f) << "3 of 4 merges";
 
     counter.CountMerge(PieceValue(1024, 1));
-    EXPECT_EQ(score->_bestScore->GetText(), "最高分:40");
+    EXPECT_EQ(score->_bestScore->GetText(), Strings::Format("hud.best_score", {"40"}));
     counter.CountMerge(PieceValue(2048, 1));
-    EXPECT_EQ(score->_bestScore->GetText(), "最高分:51") << "the best follows once the match passes it";
+    EXPECT_EQ(score->_bestScore->GetText(), Strings::Format("hud.best_score", {"51"})) << "the best follows once the match passes it";
     Seconds(0.6);
     EXPECT_NEAR(progression->BarValue(), 1.0f, 1e-4f) << "full, held until the level-up";
     ASSERT_TRUE(counter.HasToLevelUp());

@@ -11,6 +11,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Text.h"
+#include "game/data/Strings.h"
 #include "game/hud/CoinsUi.h"
 #include "game/hud/ComboCounterUi.h"
 #include "game/hud/ProgressionCounterUi.h"
@@ -71,8 +72,8 @@ TEST_F(HudVisual, CountersAreDrawnOverTheBoardBackground) {
     engine::Text* coins = hud->GetCoinsUi()->_coinsLbl.Get();
     engine::Text* score = hud->GetScoreCounterUi()->_score.Get();
     engine::Text* best = hud->GetScoreCounterUi()->_bestScore.Get();
-    EXPECT_EQ(coins->GetText(), "1250");
-    EXPECT_EQ(best->GetText(), "最高分:2048");
+    EXPECT_EQ(coins->GetText(), Strings::Number(1250));
+    EXPECT_EQ(best->GetText(), Strings::Format("hud.best_score", {Strings::Number(2048)}));
     const int coinPixels = CountNear(*shot, *coins, 12);
     const int scorePixels = CountNear(*shot, *score, 12);
     const int bestPixels = CountNear(*shot, *best, 14);

@@ -16,11 +16,14 @@ using Tierfall::RequiredAssets;
 
 namespace {
 
-// Every configuration file the game ships is one it cannot start without, and every required file ships.
+// Every configuration file and strings table the game ships is one it cannot start without, and every
+// required file ships.
 TEST(AssetCheck, RequiredFilesAreTheShippedConfigurationAndShaders) {
     std::set<std::string> shippedConfig;
-    for (const auto& entry : fs::directory_iterator(fs::path(TIERFALL_ASSETS_DIR) / "config"))
-        if (entry.path().extension() == ".json") shippedConfig.insert("config/" + entry.path().filename().string());
+    for (const char* folder : {"config", "strings"})
+        for (const auto& entry : fs::directory_iterator(fs::path(TIERFALL_ASSETS_DIR) / folder))
+            if (entry.path().extension() == ".json")
+                shippedConfig.insert(std::string(folder) + "/" + entry.path().filename().string());
     const std::vector<std::string>& headless = RequiredAssets(false);
     EXPECT_EQ(std::set<std::string>(headless.begin(), headless.end()), shippedConfig);
     for (const std::string& relative : RequiredAssets(true))

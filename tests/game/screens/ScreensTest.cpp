@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/data/Strings.h"
 #include "game/hud/HudFixture.h"
 #include "game/platform/ads/PlatformManager.h"
 #include "game/data/Strings.h"
@@ -139,9 +140,9 @@ TEST_F(ScreensTest, FailureOffersAReviveAndAVideoClosedEarlyCountsAsNoThanks) {
     failure->Init(345, 9001);
     Seconds(0.4);
     EXPECT_EQ(failure->_scoreLbl->GetText(), "345");
-    EXPECT_EQ(failure->_bestScoreLbl->GetText(), "9001");
-    EXPECT_EQ(failure->_rvButton->Text(), screensConfig.reviveText);
-    EXPECT_EQ(failure->_noThanksButton->Text(), screensConfig.noThanksText);
+    EXPECT_EQ(failure->_bestScoreLbl->GetText(), Strings::Number(9001));
+    EXPECT_EQ(failure->_rvButton->Text(), Strings::Get("failure.revive"));
+    EXPECT_EQ(failure->_noThanksButton->Text(), Strings::Get("failure.no_thanks"));
 
     TapOn(*failure->_rvButton);
     TapOn(*failure->_noThanksButton);
@@ -189,7 +190,7 @@ TEST_F(ScreensTest, SettingsSwitchesAreSavedAndReopeningShowsThemWithTheConfirma
     Seconds(0.5);
 
     Seconds(5.5);
-    EXPECT_EQ(testsupport::ReadFile(data.File("settings_data.json")), R"({"_vibrationActive":false,"_soundActive":false})");
+    EXPECT_EQ(testsupport::ReadFile(data.File("settings_data.json")), R"({"_vibrationActive":false,"_soundActive":false,"_language":""})");
 
     open();
     EXPECT_FALSE(settings->_soundToggle->IsOn());
