@@ -1,5 +1,7 @@
 #include "support/BareBullet.h"
 
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+
 #include <cstdio>
 
 namespace bench {
@@ -20,6 +22,7 @@ BareBullet::BareBullet(const btDiscreteDynamicsWorld& source, const BareSettings
 }
 
 BareBullet::~BareBullet() {
+    for (auto& j : _joints) _world.removeConstraint(j.get());
     for (auto& b : _balls) _world.removeRigidBody(b.get());
     for (auto& w : _walls) _world.removeCollisionObject(w.get());
 }
@@ -82,6 +85,27 @@ void BareBullet::AddBall(const btRigidBody& ball) {
     body->setGravity(ball.getGravity());
     body->setDeactivationTime(ball.getDeactivationTime());
     body->forceActivationState(ball.getActivationState());
+    for (int i = 0; i < ball.getNumConstraintRefs(); ++i) {
+        auto* joint = dynamic_cast<btGeneric6DofSpring2Constraint*>(
+            const_cast<btRigidBody&>(ball).getConstraintRef(i));
+        if (!joint || &joint->getRigidBodyB() != &ball) continue;
+        auto copy = std::make_unique<btGeneric6DofSpring2Constraint>(*body, joint->getFrameOffsetB(),
+                                                                      joint->getRotationOrder());
+        copy->setFrames(joint->getFrameOffsetA(), joint->getFrameOffsetB());
+        btVector3 lower, upper;
+        joint->getLinearLowerLimit(lower);
+        joint->getLinearUpperLimit(upper);
+        copy->setLinearLowerLimit(lower);
+        copy->setLinearUpperLimit(upper);
+        joint->getAngularLowerLimit(lower);
+        joint->getAngularUpperLimit(upper);
+        copy->setAngularLowerLimit(lower);
+        copy->setAngularUpperLimit(upper);
+        for (int axis = 0; axis < 3; ++axis)
+            copy->getRotationalLimitMotor(axis)->m_bounce = joint->getRotationalLimitMotor(axis)->m_bounce;
+        _world.addConstraint(copy.get(), true);
+        _joints.push_back(std::move(copy));
+    }
     _shapes.push_back(std::move(sphere));
     _balls.push_back(std::move(body));
 }

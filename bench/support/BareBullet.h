@@ -1,6 +1,7 @@
 // The baseline of the game benchmarks: plain Bullet stepping copies of a physics scene's balls and walls, with
-// the scene's solver settings, substeps, body settings and per-pair materials, and nothing else (no layers,
-// triggers, transforms, contact events or game code). Built the way bench_physics builds its bare side.
+// the scene's solver settings, substeps, body settings, per-pair materials and the joints that hold the balls'
+// rotation, and nothing else (no layers, triggers, transforms, contact events or game code). Built the way
+// bench_physics builds its bare side.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -34,7 +35,8 @@ public:
 
     // A static copy of a wall (a box), out of the other walls' pairs and asleep.
     void AddWall(const btCollisionObject& wall);
-    // A copy of a ball (a sphere body): pose, velocities, mass, damping, factors, CCD, sleeping, activation.
+    // A copy of a ball (a sphere body): pose, velocities, mass, damping, factors, CCD, sleeping, activation,
+    // and the rotation joints that hold it to the world (frames, limits, bounce).
     void AddBall(const btRigidBody& ball);
 
     // One tick: the settings' substeps of tick / substeps each.
@@ -59,6 +61,7 @@ private:
     std::vector<std::unique_ptr<btCollisionShape>> _shapes;
     std::vector<std::unique_ptr<btCollisionObject>> _walls;
     std::vector<std::unique_ptr<btRigidBody>> _balls;
+    std::vector<std::unique_ptr<btTypedConstraint>> _joints;
 };
 
 }  // namespace bench

@@ -114,6 +114,7 @@ void Piece::GoToBridge() {
 
 void Piece::GoToNextLevel(float levelPosY) {
     _lastBoardId = _boardId;
+    _landedSinceDrop = false;
     if (_pieceLogic) _pieceLogic->GoToNewLevel();
     if (PiecePhysics* physics = _piecePhysics.Get()) physics->GoToNewLevel(levelPosY);
 }
@@ -187,6 +188,19 @@ void Piece::RemoveBehaviorsIfNeeded() {
     if (PieceBehaviors* behaviors = _pieceBehaviors.Get()) behaviors->RemoveBehaviorsIfNeeded();
 }
 
+void Piece::SetBoardId(int32_t boardId) {
+    _boardId = boardId;
+    IdleIfLandedOnALaterBoard();
+}
+
+// The landing and the snapshot that records the ball on the board below come in either order: a ball that
+// comes to rest on another one without rolling on touches nothing new after it is recorded there.
+void Piece::IdleIfLandedOnALaterBoard() {
+    if (!_pieceLogic || !_pieceLogic->GoToNewLevelState() || !_landedSinceDrop || _lastBoardId >= _boardId) return;
+    _pieceLogic->Idle();
+    if (PiecePhysics* physics = _piecePhysics.Get()) physics->Idle();
+}
+
 void Piece::OnCollision(const engine::Collision& collision) {
     const engine::GameObject* other = collision.gameObject;
     if (!other || !(other->CompareTag(Tags::BORDER) || other->CompareTag(Tags::PIECE))) return;
@@ -195,9 +209,9 @@ void Piece::OnCollision(const engine::Collision& collision) {
         _pieceLogic->Idle();
         if (physics) physics->Idle();
     }
-    if (_pieceLogic && _pieceLogic->GoToNewLevelState() && _lastBoardId < _boardId) {
-        _pieceLogic->Idle();
-        if (physics) physics->Idle();
+    if (_pieceLogic && _pieceLogic->GoToNewLevelState()) {
+        _landedSinceDrop = true;
+        IdleIfLandedOnALaterBoard();
     }
     if (PieceBehaviors* behaviors = _pieceBehaviors.Get()) behaviors->OnCollision(collision);
 }

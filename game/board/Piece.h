@@ -69,7 +69,8 @@ public:
     glm::vec3 PieceScale() const;
     void SetPieceScale(const glm::vec3& scale);
     int32_t BoardId() const { return _boardId; }
-    void SetBoardId(int32_t boardId) { _boardId = boardId; }
+    // A dropping ball that has landed turns idle once recorded on a later board.
+    void SetBoardId(int32_t boardId);
     int32_t LastBoardId() const { return _lastBoardId; }
     float ClampXPosition() const { return _clampXPosition; }
 
@@ -83,6 +84,7 @@ public:
 
 private:
     void OnCollision(const engine::Collision& collision);
+    void IdleIfLandedOnALaterBoard();
     void PlayShootSound();
     engine::Routine RemovePhysicsAfter(float delay);
     engine::Routine DestroyRoutine(bool showAnim, bool showParticle, float destroyTime);
@@ -98,6 +100,7 @@ private:
     bool _isBooster = false;
     int32_t _boardId = 0;
     int32_t _lastBoardId = 0;
+    bool _landedSinceDrop = false;  // touched a border or a ball since GoToNextLevel
 };
 
 }  // namespace Tierfall

@@ -1,9 +1,12 @@
 // Holds a ball's tilt within the configured limits through its joint, and stops slow balls from turning.
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/ObjRef.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "game/board/PieceBehavior.h"
+#include "game/data/LimitRotationPieceData.h"
 
 namespace Tierfall {
 
@@ -13,6 +16,10 @@ public:
     engine::ConfigurableJoint* Joint() const { return _joint.Get(); }
     // Sets the joint up again from the current limits (after a configuration change).
     void Refresh();
+    // The turn clamped into the limits, axis by axis as the joint measures it (a locked axis goes to 0): a
+    // ball placed past them (a board saved before the limits) would be flung back by its joint in one step.
+    static glm::quat WithinLimits(const glm::quat& rotation, const LimitRotationPieceData& limits);
+    glm::quat WithinLimits(const glm::quat& rotation) const;
 
 protected:
     void OnInit() override { Refresh(); }

@@ -12,6 +12,7 @@
 #include "game/board/BoardConfig.h"
 #include "game/board/ILevel.h"
 #include "game/board/IPieceSkins.h"
+#include "game/board/PieceLimitRotationBehavior.h"
 #include "game/board/PiecePhysics.h"
 #include "game/board/PiecesData.h"
 #include "game/board/render/PieceNumbers.h"
@@ -142,7 +143,9 @@ Piece* PiecesManager::CreatePlayablePiece(const PieceValue& pieceValue, const gl
                                           const glm::quat& rotation, int32_t pieceId) {
     Piece* piece = CreatePiece(std::max(pieceValue.GetTierGlobal() - _startOrder, 0), pieceValue, pieceId);
     if (!piece) return nullptr;
-    piece->GetTransform().SetPositionAndRotation(position, rotation);
+    const PieceBehaviors* behaviors = piece->GetPieceBehaviors();
+    const auto* limits = behaviors ? behaviors->GetPieceBehavior<PieceLimitRotationBehavior>() : nullptr;
+    piece->GetTransform().SetPositionAndRotation(position, limits ? limits->WithinLimits(rotation) : rotation);
     AddPiece(piece);
     return piece;
 }

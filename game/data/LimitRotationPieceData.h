@@ -22,9 +22,10 @@ class LimitRotationPieceData : public SerializableDataOf<LimitRotationPieceData>
 public:
     static constexpr const char* CLASS_NAME = "LimitRotationPieceData";
 
+    // Without a configured record a ball still leans (about the view axis only) as the shipped tuning lets it.
     LimitRotationComponent _x;
     LimitRotationComponent _y;
-    LimitRotationComponent _z;
+    LimitRotationComponent _z{35.0f, 0.0f};
     bool _activateVelocityToRotate = false;  // freeze rotation while the ball is slow
     float _minVelocityToRotate = 0.5f;       // speed below which rotation is frozen
 

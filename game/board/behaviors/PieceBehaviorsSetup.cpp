@@ -1,10 +1,12 @@
 #include "game/board/behaviors/PieceBehaviorsSetup.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/vcam/ImpulseSource.h"
 #include "game/board/Piece.h"
 #include "game/board/PieceBehaviors.h"
+#include "game/board/PieceLimitRotationBehavior.h"
 #include "game/board/PiecesManager.h"
 #include "game/board/behaviors/PieceCoinsRewardedBehavior.h"
 #include "game/board/behaviors/PieceHapticCollisionBehavior.h"
@@ -36,10 +38,18 @@ void PieceBehaviorsSetup::AddBehaviors(Piece& templatePiece, RotationHelper* rot
     auto* haptic = object.AddComponent<PieceHapticCollisionBehavior>();
     auto* sleepAlert = object.AddComponent<PieceSleepAlertBehavior>();
 
+    // The number stays readable: the joint keeps the ball within the configured tilt of upright (set up
+    // from the game data when the ball is initialised). A pooled ball is spawned unturned, so that is the
+    // joint's rest.
+    auto* joint = object.AddComponent<engine::ConfigurableJoint>();
+    auto* limitRotation = object.AddComponent<PieceLimitRotationBehavior>();
+    limitRotation->SetJoint(joint);
+
     behaviors->AddTemplateBehavior(merge);
     behaviors->AddTemplateBehavior(trail);
     behaviors->AddTemplateBehavior(haptic);
     behaviors->AddTemplateBehavior(sleepAlert);
+    behaviors->AddTemplateBehavior(limitRotation);
 }
 
 void PieceBehaviorsSetup::WireSkinSwap(PiecesManager& piecesManager) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -224,17 +226,40 @@ std::shared_ptr<PieceSkin> PieceSkin::Load(const std::string& relativePath) {
 }
 
 std::shared_ptr<PieceSkin> PieceSkin::Builtin() {
+    // The classic palette (pieces/classic.json): twelve colours far apart in lightness and hue, so that the
+    // values a board shows never share one, and three dark 2048s with golden numbers.
+    struct Look {
+        uint32_t color, numberColor, outline;
+    };
+    static constexpr Look kLooks[] = {
+        {0xFFC83D, 0xFFFFFF, 0x6D4D00}, {0x3A86FF, 0xFFFFFF, 0x003890}, {0xF2545B, 0xFFFFFF, 0x7F0017},
+        {0x22C08A, 0xFFFFFF, 0x00532E}, {0x9B5DE5, 0xFFFFFF, 0x451782}, {0xFF8C42, 0xFFFFFF, 0x7B2C00},
+        {0x00B4D8, 0xFFFFFF, 0x004D68}, {0xE84A9B, 0xFFFFFF, 0x7C0047}, {0x86CF3A, 0xFFFFFF, 0x155800},
+        {0xCDB4FF, 0x3D2F63, 0xFFFFFF}, {0x8D5524, 0xFFFFFF, 0x482000}, {0xF4F1EA, 0x45433E, 0xFFFFFF},
+    };
+    static constexpr Look kLooks2048[] = {
+        {0x1E2A5A, 0xFFD166, 0x735700}, {0x0B3D2E, 0xFFD166, 0x735700}, {0x4A0E2B, 0xFFE8A3, 0x6F612E}};
+    auto rgb = [](uint32_t c) {
+        return glm::vec4(static_cast<float>((c >> 16) & 0xFF), static_cast<float>((c >> 8) & 0xFF),
+                         static_cast<float>(c & 0xFF), 255.0f) / 255.0f;
+    };
     auto skin = std::make_shared<PieceSkin>();
     skin->mesh = engine::Primitives::Sphere(MESH_RADIUS, 20, 8);
     for (int i = 0; i < 11; ++i) skin->tiers.push_back({0.8f + 0.1f * static_cast<float>(i)});
-    for (int i = 0; i < 11; ++i) {
-        // Hues three elevenths apart, so that neighbouring values never look alike.
-        const glm::vec4 color = HueColor(std::fmod(static_cast<float>(i) * 3.0f / 11.0f, 1.0f));
+    auto add = [&](std::vector<PieceRenderData>& list, const Look& look, PieceValue value, bool is2048) {
+        const glm::vec4 color = rgb(look.color);
         auto material = BallMaterial::Create(color, skin->glossiness, skin->rim);
+        material->SetName(skin->name + " " + value.PieceValueString());
         material->SetFloat("_SphereNormals", 1.0f);
-        skin->renderData._rendersData.emplace_back(PieceValue::CreatePieceValueFromGlobalTier(i + 1), true,
-                                                   std::move(material), color, glm::vec4(1.0f), Darker(color, 0.55f));
-    }
+        // A 2048's sparks take its number's colour; every other ball's take its own.
+        list.emplace_back(value, true, std::move(material), is2048 ? rgb(look.numberColor) : color,
+                          rgb(look.numberColor), rgb(look.outline));
+    };
+    for (size_t i = 0; i < std::size(kLooks); ++i)
+        add(skin->renderData._rendersData, kLooks[i],
+            PieceValue::CreatePieceValueFromGlobalTier(static_cast<int>(i) + 1), false);
+    for (size_t i = 0; i < std::size(kLooks2048); ++i)
+        add(skin->renderData._2048RendersData, kLooks2048[i], PieceValue(2048, static_cast<int>(i) + 1), true);
     return skin;
 }
 

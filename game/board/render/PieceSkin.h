@@ -31,7 +31,7 @@ public:
     /// stands in, so a skin is always returned.
     static std::shared_ptr<PieceSkin> Load(const std::string& relativePath);
     static std::shared_ptr<PieceSkin> FromJson(const engine::Json& json, std::string_view source);
-    /// Round balls in eleven value colours, built without any file.
+    /// Round balls in the classic palette (twelve value colours and three 2048 looks), built without any file.
     static std::shared_ptr<PieceSkin> Builtin();
     /// The skin files the game ships, default first.
     static const std::vector<std::string>& ShippedSkins();

@@ -146,11 +146,14 @@ TEST_F(PiecePhysicsTest, RotationLimitsSetUpTheJointAndSlowBallsStopTurning) {
     Piece* piece = Ball(1);
     PiecePhysics& physics = *piece->GetPiecePhysics();
     Tierfall::LimitRotationPieceData limits;
+    limits._z = {0.0f, 0.0f};
     physics.SetLimitRotationOverride(true, limits);
-    auto* joint = piece->GetGameObject().AddComponent<engine::ConfigurableJoint>();
-    auto* behavior = piece->GetGameObject().AddComponent<Tierfall::PieceLimitRotationBehavior>();
-    behavior->SetJoint(joint);
-    piece->GetPieceBehaviors()->AddPieceBehavior(behavior);
+    // Every ball template carries the behaviour and its joint.
+    auto* behavior = piece->GetPieceBehaviors()->GetPieceBehavior<Tierfall::PieceLimitRotationBehavior>();
+    ASSERT_NE(behavior, nullptr);
+    behavior->Refresh();
+    engine::ConfigurableJoint* joint = behavior->Joint();
+    ASSERT_NE(joint, nullptr);
     EXPECT_EQ(joint->AngularXMotion(), Motion::Locked) << "a zero angle locks the axis";
     EXPECT_EQ(joint->AngularYMotion(), Motion::Locked);
     EXPECT_EQ(joint->AngularZMotion(), Motion::Locked);

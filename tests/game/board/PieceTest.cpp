@@ -73,7 +73,7 @@ TEST_F(PieceTest, FirstContactWithABorderOrABallMakesAShotBallIdle) {
     }
 }
 
-TEST_F(PieceTest, ADroppingBallTurnsIdleOnlyOnceRecordedOnALaterBoard) {
+TEST_F(PieceTest, ADroppingBallTurnsIdleOnceLandedAndRecordedOnALaterBoardInEitherOrder) {
     engine::GameObject* floor = Floor(0.0f, Tierfall::Layers::BORDER_INT);
     floor->SetTag(Tierfall::Tags::BORDER);
     Piece* piece = Ball(1, {3.0f, 2.0f, 0.0f});
@@ -81,11 +81,15 @@ TEST_F(PieceTest, ADroppingBallTurnsIdleOnlyOnceRecordedOnALaterBoard) {
     piece->GoToNextLevel(-50.0f);  // lastBoardId 4
     Steps(60);
     EXPECT_EQ(piece->CurrentState(), S::GO_TO_NEW_LEVEL) << "still recorded on the same board";
+    // Landed first, recorded on the later board afterwards (a ball resting on another makes no new contact).
+    piece->SetBoardId(5);
+    EXPECT_EQ(piece->CurrentState(), S::IDLE);
 
     Piece* later = Ball(1, {-3.0f, 2.0f, 0.0f});
     later->SetBoardId(4);
     later->GoToNextLevel(-50.0f);
     later->SetBoardId(5);
+    EXPECT_EQ(later->CurrentState(), S::GO_TO_NEW_LEVEL) << "not landed yet";
     Steps(60);
     EXPECT_EQ(later->CurrentState(), S::IDLE);
 }

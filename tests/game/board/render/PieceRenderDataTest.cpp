@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -83,32 +87,65 @@ TEST(PiecesRenderData, ListsThatCannotAnswerFallBackSafely) {
     EXPECT_EQ(IndexOf(PiecesRenderData::GetLoopRenderData(noLoop, -1)), 0);
 }
 
-// The shipped skins: every value from 2 to 2048 has its own colour, and the values past the list go on
-// cycling through the looks.
-TEST(PieceSkin, ShippedSkinsGiveDistinctColoursAndKeepCycling) {
+// CIE L*a*b* (D65 white) of an sRGB colour.
+glm::vec3 Lab(const glm::vec4& srgb) {
+    auto linear = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+    const glm::vec3 rgb(linear(srgb.r), linear(srgb.g), linear(srgb.b));
+    const glm::vec3 xyz(glm::dot(rgb, glm::vec3(0.4124564f, 0.3575761f, 0.1804375f)) / 0.95047f,
+                        glm::dot(rgb, glm::vec3(0.2126729f, 0.7151522f, 0.0721750f)),
+                        glm::dot(rgb, glm::vec3(0.0193339f, 0.1191920f, 0.9503041f)) / 1.08883f);
+    auto f = [](float t) { return t > 216.0f / 24389.0f ? std::cbrt(t) : (24389.0f / 27.0f * t + 16.0f) / 116.0f; };
+    return {116.0f * f(xyz.y) - 16.0f, 500.0f * (f(xyz.x) - f(xyz.y)), 200.0f * (f(xyz.y) - f(xyz.z))};
+}
+
+int LoopCount(const std::vector<PieceRenderData>& list) {
+    const auto loops = std::count_if(list.begin(), list.end(), [](const PieceRenderData& d) { return d.Loop(); });
+    return std::max(1, static_cast<int>(loops));
+}
+
+// Past both lists' first pass the looks repeat: a scale (ten tiers) moves the ordinary values' position on by
+// nine and the 2048s' by one, so the pattern comes back every lcm(loop counts) scales. One whole period after the
+// first pass, and a window more, stands for every tier the game can reach.
+int TiersToCheck(const Tierfall::PiecesRenderData& data) {
+    const int firstPass = std::max(static_cast<int>(data._2048RendersData.size()),
+                                   static_cast<int>(data._rendersData.size()) / 9 + 1) + 1;
+    return 10 * (firstPass + std::lcm(LoopCount(data._rendersData), LoopCount(data._2048RendersData)) + 2);
+}
+
+// A board shows balls from its start tier up, never more than twelve tiers at once: within any twelve
+// consecutive tiers, every two values' ball colours are clearly apart (CIE76 Delta E), in every skin.
+TEST(PieceSkin, AnyTwoValuesWithinTwelveTiersHaveClearlyDifferentColoursInEverySkin) {
+    constexpr int kWindow = 12;
+    constexpr float kMinDeltaE = 30.0f;
     engine::LogCapture log;
-    for (const std::string& path : Tierfall::PieceSkin::ShippedSkins()) {
-        SCOPED_TRACE(path);
-        auto skin = Tierfall::PieceSkin::Load(path);
+    std::vector<std::pair<std::string, std::shared_ptr<Tierfall::PieceSkin>>> skins;
+    for (const std::string& path : Tierfall::PieceSkin::ShippedSkins())
+        skins.emplace_back(path, Tierfall::PieceSkin::Load(path));
+    skins.emplace_back("built-in", Tierfall::PieceSkin::Builtin());
+    for (const auto& [source, skin] : skins) {
+        SCOPED_TRACE(source);
         ASSERT_TRUE(skin);
         EXPECT_EQ(skin->tiers.size(), 11u);
-        std::vector<glm::vec4> colours;
-        for (int tier = 1; tier <= 11; ++tier) {
+        const int tiers = TiersToCheck(skin->renderData);
+        std::vector<glm::vec3> lab;
+        for (int tier = 1; tier <= tiers; ++tier) {
             const PieceRenderData* d = skin->renderData.GetRenderData(PieceValue::CreatePieceValueFromGlobalTier(tier));
-            ASSERT_NE(d, nullptr);
+            ASSERT_NE(d, nullptr) << "tier " << tier;
             ASSERT_TRUE(d->Material());
-            colours.push_back(d->Material()->Color());
+            lab.push_back(Lab(d->Material()->Color()));
         }
-        for (size_t i = 0; i < colours.size(); ++i)
-            for (size_t j = i + 1; j < colours.size(); ++j)
-                EXPECT_GT(glm::distance(glm::vec3(colours[i]), glm::vec3(colours[j])), 0.12f)
-                    << "tiers " << i + 1 << " and " << j + 1 << " look alike";
-        // Past the list: 4K has a look, the cycle goes on at the second loop entry.
-        const PieceRenderData* fourK = skin->renderData.GetRenderData(PieceValue(4, 2));
-        ASSERT_NE(fourK, nullptr);
-        EXPECT_EQ(fourK, &skin->renderData._rendersData[1]);
-        for (int tier = 12; tier < 60; ++tier)
-            EXPECT_NE(skin->renderData.GetRenderData(PieceValue::CreatePieceValueFromGlobalTier(tier)), nullptr);
+        float worst = 1e9f;
+        int worstTier = 0, worstOther = 0;
+        for (int i = 0; i < tiers; ++i)
+            for (int j = i + 1; j < std::min(i + kWindow, tiers); ++j)
+                if (const float deltaE = glm::distance(lab[static_cast<size_t>(i)], lab[static_cast<size_t>(j)]);
+                    deltaE < worst) {
+                    worst = deltaE;
+                    worstTier = i + 1;
+                    worstOther = j + 1;
+                }
+        EXPECT_GE(worst, kMinDeltaE) << PieceValue::CreatePieceValueFromGlobalTier(worstTier) << " and "
+                                     << PieceValue::CreatePieceValueFromGlobalTier(worstOther) << " look alike";
     }
     EXPECT_EQ(log.CountAtLevel(engine::LogLevel::Warning) + log.CountAtLevel(engine::LogLevel::Error), 0)
         << "the shipped skin files are clean";
@@ -118,7 +155,7 @@ TEST(PieceSkin, BrokenFilesAndFieldsFallBackWithALogLine) {
     engine::LogCapture log;
     auto missing = Tierfall::PieceSkin::Load("pieces/no_such_skin.json");
     ASSERT_TRUE(missing);
-    EXPECT_EQ(missing->renderData._rendersData.size(), 11u);
+    EXPECT_EQ(missing->renderData._rendersData.size(), 12u);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "the built-in skin is used"));
 
     auto partial = Tierfall::PieceSkin::FromJson(
