@@ -71,9 +71,11 @@ struct TrackUseItemEvent : IGameEvent {
 struct ShooterPieceLoaded : IGameEvent {
     Tierfall::PieceValue Value;  // (-1, -1) for a booster ball
     bool IsBooster = false;
+    Tierfall::PieceValue Next{-1, -1};  // the value the shooter loads after this one; (-1, -1) when not known
 
     ShooterPieceLoaded() = default;
-    ShooterPieceLoaded(Tierfall::PieceValue value, bool isBooster) : Value(value), IsBooster(isBooster) {}
+    ShooterPieceLoaded(Tierfall::PieceValue value, bool isBooster, Tierfall::PieceValue next = {-1, -1})
+        : Value(value), IsBooster(isBooster), Next(next) {}
 };
 
 // The shooter launched its ball.

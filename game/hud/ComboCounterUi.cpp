@@ -2,31 +2,26 @@
 
 #include <string>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/ui/RectTransform.h"
-#include "game/hud/Hud.h"
-#include "game/presentation/VirtualCameraController.h"
-#include "game/ui/UiWidgets.h"
+#include "game/data/Strings.h"
 
 namespace Tierfall {
 
-engine::Camera* ComboCounterUi::GameCamera() const {
-    if (engine::Camera* camera = _gameCamera.Get()) return camera;
-    const Hud* hud = GetGameObject().GetComponentInParent<Hud>();
-    const VirtualCameraController* controller = hud ? hud->CameraController() : nullptr;
-    return controller ? controller->Camera() : nullptr;
+void ComboCounterUi::OnEnable() {
+    auto caption = [self = engine::ObjRef<ComboCounterUi>(this)] {
+        if (ComboCounterUi* combo = self.Get())
+            if (engine::Text* label = combo->_captionLbl.Get()) label->SetText(Strings::Get(CAPTION_KEY));
+    };
+    caption();
+    _languageListener = Strings::LanguageChanged().Add(caption);
 }
 
-void ComboCounterUi::ShowComboCounter(int index, const glm::vec3& levelPos) {
-    engine::Camera* camera = GameCamera();
-    auto* rect = GetComponent<engine::RectTransform>();
-    if (camera && rect) {
-        const glm::vec3 screen = camera->WorldToScreenPoint(levelPos);
-        UiWidgets::MoveToScreenPoint(*rect, {screen.x, screen.y});
-    } else if (!rect) {
-        GetTransform().SetPosition(levelPos);
-    }
+void ComboCounterUi::OnDisable() {
+    Strings::LanguageChanged().Remove(_languageListener);
+    _languageListener = 0;
+}
+
+void ComboCounterUi::ShowComboCounter(int index, const glm::vec3& /*levelPos*/) {
     if (engine::Text* label = _counterLbl.Get()) label->SetText(std::to_string(index));
     _currentShowTime = _showTime;
     SetState(ComboState::SHOW);

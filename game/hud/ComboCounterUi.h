@@ -1,12 +1,12 @@
-// The combo number shown over the board at the end of a chain of merges; it pops in, bumps when a new chain
-// ends while it shows, and hides after its show time.
+// The combo number shown at the end of a chain of merges, in the place the display's layout keeps for it clear
+// of the board (so it covers no ball); it pops in, bumps when a new chain ends while it shows, and hides after
+// its show time.
 #pragma once
 
 #include <glm/vec3.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/ObjRef.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 // The cheering header reaches its particles manager without including it.
 #include "game/feedback/ParticlesManager.h"
@@ -19,16 +19,18 @@ public:
     static constexpr const char* ANIM_EVENT_SHOW = "show";
     static constexpr const char* ANIM_EVENT_HIDE = "hide";
     static constexpr const char* ANIM_EVENT_UPDATE_NUMBER = "updateNumber";
+    static constexpr const char* CAPTION_KEY = "hud.combo";
     enum class ComboState { SHOW = 0, HIDE = 1 };
 
     // Set in the scene (before creation).
     engine::ObjRef<engine::Text> _counterLbl;
+    engine::ObjRef<engine::Text> _captionLbl;  // may be empty
     engine::ObjRef<engine::Animator> _animator;
     float _showTime = 1.0f;
-    // The camera that sees the board, to place the label over it; empty: the HUD's game camera.
-    engine::ObjRef<engine::Camera> _gameCamera;
 
     void ShowComboCounter(int index, const glm::vec3& levelPos) override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
     ComboState State() const { return _comboState; }
@@ -36,10 +38,10 @@ public:
 
 private:
     void SetState(ComboState state);
-    engine::Camera* GameCamera() const;
 
     ComboState _comboState = ComboState::HIDE;
     float _currentShowTime = 0.0f;
+    int _languageListener = 0;
 };
 
 }  // namespace Tierfall

@@ -1,6 +1,8 @@
 #include "game/hud/HudBuilder.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationPlayer.h"
@@ -12,9 +14,13 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/data/Strings.h"
+#include "game/hud/BoardNumberUi.h"
 #include "game/hud/CoinsUi.h"
 #include "game/hud/ComboCounterUi.h"
 #include "game/hud/Hud.h"
+#include "game/hud/HudLayout.h"
+#include "game/hud/HudLayoutUi.h"
+#include "game/hud/NextBallPreview.h"
 #include "game/hud/ProgressionCounterUi.h"
 #include "game/hud/ResourceUi.h"
 #include "game/hud/ScoreCounterUi.h"
@@ -37,7 +43,6 @@ using UiWidgets::CENTER;
 using UiWidgets::ScaleClip;
 using UiWidgets::TOP;
 using UiWidgets::TOP_LEFT;
-using UiWidgets::TOP_RIGHT;
 
 // A coin: a golden disc with a darker rim and a light centre.
 engine::GameObject* Coin(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, float size,
@@ -50,21 +55,31 @@ engine::GameObject* Coin(const std::string& name, engine::GameObject* parent, gl
     return rim;
 }
 
-CoinsUi* BuildCoins(engine::GameObject* hud, const HudConfig& c, engine::GameObject*& coinIcon) {
-    engine::GameObject* pill = Panel("Coins", hud, TOP_LEFT, {330, 104}, {60, -44}, c.pillColor, 52);
+// An empty rectangle of the display that the layout places and scales; a part is built inside it at this size.
+engine::GameObject* Slot(const std::string& name, engine::GameObject* hud, glm::vec2 size) {
+    engine::GameObject* go = engine::CreateUiObject(name, hud);
+    go->GetComponent<engine::RectTransform>()->Place(TOP_LEFT, size, {size.x * 0.5f, -size.y * 0.5f});
+    return go;
+}
+
+CoinsUi* BuildCoins(engine::GameObject* slot, engine::GameObject* gainSlot, const HudConfig& c,
+                    engine::GameObject*& coinIcon) {
+    const glm::vec2 size = HudLayout::COINS;
+    engine::GameObject* pill = Panel("CoinsPill", slot, {1.0f, 0.5f}, {size.x - 18.0f, 86}, {0, 0}, c.pillColor, 43);
     pill->GetComponent<engine::Image>()->SetRaycastTarget(false);
-    coinIcon = Coin("CoinIcon", pill, {0.0f, 0.5f}, 118, {-14, 0}, c.coinColor);
-    auto* coins = pill->AddComponent<CoinsUi>();
+    coinIcon = Coin("CoinIcon", slot, {0.0f, 0.5f}, size.y, {0, 0}, c.coinColor);
+    auto* coins = slot->AddComponent<CoinsUi>();
     coins->_animationTime = c.coinsAnimationTime;
-    coins->_coinsLbl = Label("CoinsLabel", pill, "0", {1.0f, 0.5f}, {220, 100}, {-18, 2}, 66, c.textColor,
-                             c.outlineColor, 4);
+    coins->_coinsLbl = Label("CoinsLabel", pill, "0", {1.0f, 0.5f}, {size.x - size.y - 40.0f, 86}, {-22, 2}, 60,
+                             c.textColor, c.outlineColor, 4);
     coins->_coinsLbl->SetAlignment(engine::TextAnchor::MiddleRight);
-    engine::Text* gain = Label("CoinsGain", pill, "+0", {0.5f, 0.0f}, {240, 70}, {30, -64}, 56, c.coinColor,
+    // The coins just won show in a place of their own (beside the counter, clear of the other texts).
+    engine::Text* gain = Label("CoinsGain", gainSlot, "+0", CENTER, HudLayout::COINS_GAIN, {0, 0}, 60, c.coinColor,
                                c.outlineColor, 4);
     coins->_coinsAmountLbl = gain;
 
-    // The gain pops in beside the balance, and shrinks away once the count is done.
-    auto* player = pill->AddComponent<engine::AnimationPlayer>();
+    // The gain pops in, and shrinks away once the count is done.
+    auto* player = gainSlot->AddComponent<engine::AnimationPlayer>();
     player->SetPlayAutomatically(false);
     auto pop = ScaleClip(CoinsUi::ANIM_GAIN, "CoinsGain", {{0.0f, 0.4f}, {0.15f, 1.2f}, {0.3f, 1.0f}});
     pop->AddTrack(AnimationTrack::Active("CoinsGain", {{0.0f, true}}));
@@ -76,59 +91,102 @@ CoinsUi* BuildCoins(engine::GameObject* hud, const HudConfig& c, engine::GameObj
     return coins;
 }
 
-ProgressionCounterUi* BuildLevel(engine::GameObject* hud, const HudConfig& c) {
-    engine::GameObject* root = engine::CreateUiObject("Progression", hud);
-    root->GetComponent<engine::RectTransform>()->Place(TOP, {640, 120}, {0, -176});
-    auto* progression = root->AddComponent<ProgressionCounterUi>();
-    engine::Slider* bar = UiWidgets::Bar("LevelBar", root, CENTER, {460, 44}, {0, 0}, c.barTrackColor,
-                                         c.barFillColor);
+ProgressionCounterUi* BuildLevel(engine::GameObject* slot, const HudConfig& c) {
+    const glm::vec2 size = HudLayout::PROGRESSION;
+    auto* progression = slot->AddComponent<ProgressionCounterUi>();
+    const float badgeSize = size.y;
+    engine::Slider* bar = UiWidgets::Bar("LevelBar", slot, CENTER, {size.x - 2.0f * badgeSize + 24.0f, 34}, {0, 0},
+                                         c.barTrackColor, c.barFillColor);
     progression->_toNextLevelBar = bar;
     auto badge = [&](const std::string& name, float x, const glm::vec4& color) {
-        engine::GameObject* rim = Panel(name, root, CENTER, {112, 112}, {x, 0}, UiWidgets::Shade(color, 0.7f), 56);
-        Panel(name + "Face", rim, CENTER, {96, 96}, {0, 0}, color, 48);
-        return Label(name + "Label", rim, "1", CENTER, {112, 100}, {0, 2}, 58, c.textColor, c.outlineColor, 4);
+        engine::GameObject* rim = Panel(name, slot, CENTER, {badgeSize, badgeSize}, {x, 0},
+                                        UiWidgets::Shade(color, 0.7f), badgeSize / 2);
+        Panel(name + "Face", rim, CENTER, {badgeSize - 14, badgeSize - 14}, {0, 0}, color, badgeSize / 2 - 7);
+        return Label(name + "Label", rim, "1", CENTER, {badgeSize, badgeSize - 8}, {0, 2}, 46, c.textColor,
+                     c.outlineColor, 4);
     };
-    progression->_currentLevel = badge("CurrentLevel", -260, c.levelBadgeColor);
-    progression->_nextLevel = badge("NextLevel", 260, UiWidgets::Shade(c.levelBadgeColor, 0.8f));
+    const float x = (size.x - badgeSize) * 0.5f;
+    progression->_currentLevel = badge("CurrentLevel", -x, c.levelBadgeColor);
+    progression->_nextLevel = badge("NextLevel", x, UiWidgets::Shade(c.levelBadgeColor, 0.8f));
     return progression;
 }
 
-ScoreCounterUi* BuildScore(engine::GameObject* hud, const HudConfig& c) {
-    engine::GameObject* root = engine::CreateUiObject("Score", hud);
-    root->GetComponent<engine::RectTransform>()->Place(TOP, {700, 260}, {0, -292});
-    auto* score = root->AddComponent<ScoreCounterUi>();
-    score->_score = Label("ScoreLabel", root, "0", TOP, {700, 150}, {0, 0}, c.scoreFontSize, c.textColor,
+ScoreCounterUi* BuildScore(engine::GameObject* slot, const HudConfig& c) {
+    const glm::vec2 size = HudLayout::SCORE;
+    auto* score = slot->AddComponent<ScoreCounterUi>();
+    // The score's line fits its part of the slot whatever the configuration asks.
+    const float scoreFont = std::min(c.scoreFontSize, 88.0f);
+    score->_score = Label("ScoreLabel", slot, "0", TOP, {size.x, 100}, {0, 0}, scoreFont, c.textColor,
                           c.outlineColor, 6);
-    score->_bestScore = Label("BestScoreLabel", root, Strings::Format("hud.best_score", {"0"}), TOP,
-                              {700, 80}, {0, -150}, 54, c.bestScoreColor, c.outlineColor, 4);
+    score->_bestScore = Label("BestScoreLabel", slot, Strings::Format("hud.best_score", {"0"}),
+                              UiWidgets::BOTTOM, {size.x, size.y - 100}, {0, 0}, 46, c.bestScoreColor,
+                              c.outlineColor, 4);
     return score;
 }
 
-UiPackage::UiButton* BuildSettingsButton(engine::GameObject* hud, const HudConfig& c) {
-    engine::GameObject* go = UiWidgets::RaisedPanel("SettingsButton", hud, TOP_RIGHT, {116, 116}, {-44, -40},
-                                                    c.levelBadgeColor, 36, 9);
+UiPackage::UiButton* BuildSettingsButton(engine::GameObject* slot, const HudConfig& c) {
+    const float side = HudLayout::SETTINGS.x;
+    engine::GameObject* go = UiWidgets::RaisedPanel("SettingsButton", slot, TOP, {side, side}, {0, 0},
+                                                    c.levelBadgeColor, 34, HudLayout::SETTINGS.y - side);
     auto* button = go->AddComponent<UiPackage::UiButton>();
     button->Button()->SetTargetGraphic(go->GetTransform().Children().back()->GetGameObject().GetComponent<engine::Image>());
     // Three bars: the menu sign.
     for (int i = 0; i < 3; ++i) {
-        engine::GameObject* line = Panel("Line" + std::to_string(i), go, CENTER, {62, 12},
-                                         {0, 20.0f - 20.0f * static_cast<float>(i)}, c.textColor, 6);
+        engine::GameObject* line = Panel("Line" + std::to_string(i), go, CENTER, {58, 11},
+                                         {0, 19.0f - 19.0f * static_cast<float>(i)}, c.textColor, 5.5f);
         line->GetComponent<engine::Image>()->SetRaycastTarget(false);
     }
     return button;
 }
 
-ComboCounterUi* BuildCombo(engine::GameObject* hud, const HudConfig& c) {
-    engine::GameObject* go = engine::CreateUiObject("ComboCounter", hud);
-    go->GetComponent<engine::RectTransform>()->Place(CENTER, {400, 260}, {0, 200});
+BoardNumberUi* BuildBoardNumber(engine::GameObject* slot, const HudConfig& c) {
+    auto* board = slot->AddComponent<BoardNumberUi>();
+    board->_boardLbl = Label("BoardNumberLabel", slot, "", CENTER, HudLayout::BOARD_NUMBER, {0, 0}, 48, c.textColor,
+                             c.outlineColor, 4);
+    return board;
+}
+
+NextBallPreview* BuildNextBall(engine::GameObject* slot, const HudConfig& c) {
+    const glm::vec2 size = HudLayout::NEXT_BALL;
+    auto* preview = slot->AddComponent<NextBallPreview>();
+    engine::GameObject* content = engine::CreateUiObject("NextBallContent", slot);
+    content->GetComponent<engine::RectTransform>()->FillParent();
+    preview->_content = content;
+    preview->_captionLbl = Label("NextBallCaption", content, "", TOP, {size.x, 40}, {0, 0}, 32, c.textColor,
+                                 c.outlineColor, 3);
+    const float ball = size.x - 24.0f;
+    engine::GameObject* rim = Panel("NextBallRim", content, UiWidgets::BOTTOM, {ball, ball}, {0, 4},
+                                    UiWidgets::Shade(c.levelBadgeColor, 0.72f), ball / 2);
+    rim->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    engine::GameObject* face = Panel("NextBallFace", rim, CENTER, {ball - 12, ball - 12}, {0, 0}, c.levelBadgeColor,
+                                     ball / 2 - 6);
+    face->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    preview->_ballRim = rim->GetComponent<engine::Image>();
+    preview->_ballFace = face->GetComponent<engine::Image>();
+    preview->_valueLbl = Label("NextBallValue", rim, "", CENTER, {ball, ball}, {0, 2}, 44, c.textColor,
+                               c.outlineColor, 4);
+    preview->_valueFontSize = 44.0f;
+    preview->_fallbackColor = c.levelBadgeColor;
+    content->SetActive(false);
+    return preview;
+}
+
+ComboCounterUi* BuildCombo(engine::GameObject* slot, const HudConfig& c) {
+    const glm::vec2 size = HudLayout::COMBO;
+    // The counter scales itself in and out; the slot keeps the layout's scale.
+    engine::GameObject* go = engine::CreateUiObject("ComboCounter", slot);
+    go->GetComponent<engine::RectTransform>()->Place(CENTER, size, {0, 0});
     go->GetTransform().SetLocalScale(glm::vec3(0.0f, 0.0f, 1.0f));
     auto* combo = go->AddComponent<ComboCounterUi>();
     combo->_showTime = c.comboShowTime;
-    Localize(Label("ComboCaption", go, "", CENTER, {400, 80}, {0, 78}, 64, c.textColor, c.outlineColor, 5),
-             "hud.combo");
-    combo->_counterLbl = Label("ComboLabel", go, "2", CENTER, {400, 180}, {0, -34}, 170, c.comboColor,
-                               c.outlineColor, 7);
-
+    // "COMBO 5" on one line: the caption right-aligned up to the middle, the number after it.
+    const float split = size.x * 0.6f;
+    combo->_captionLbl = Label("ComboCaption", go, "", {0.0f, 0.5f}, {split, size.y}, {0, 0}, 54, c.textColor,
+                               c.outlineColor, 5);
+    combo->_captionLbl->SetAlignment(engine::TextAnchor::MiddleRight);
+    combo->_counterLbl = Label("ComboLabel", go, "2", {1.0f, 0.5f}, {size.x - split - 12.0f, size.y}, {0, 0}, 96,
+                               c.comboColor, c.outlineColor, 6);
+    combo->_counterLbl->SetAlignment(engine::TextAnchor::MiddleLeft);
     auto controller = std::make_shared<engine::AnimatorController>("ComboCounter");
     for (const char* trigger : {ComboCounterUi::ANIM_EVENT_SHOW, ComboCounterUi::ANIM_EVENT_HIDE,
                                 ComboCounterUi::ANIM_EVENT_UPDATE_NUMBER})
@@ -179,14 +237,26 @@ HudParts BuildHud(engine::GameObject* screensParent, const HudConfig& config) {
     hud->_fadeInDuration = config.fadeInDuration;
     hud->_fadeOutDuration = config.fadeOutDuration;
 
+    // Each part sits in a slot of its own that the layout places and scales for the window.
+    auto* layout = go->AddComponent<HudLayoutUi>();
+    auto slot = [&](const std::string& name, glm::vec2 size, engine::ObjRef<engine::RectTransform>& ref) {
+        engine::GameObject* s = Slot(name, go, size);
+        ref = s->GetComponent<engine::RectTransform>();
+        return s;
+    };
     HudParts parts;
     parts.hud = hud;
-    parts.comboCounterUi = BuildCombo(go, config);
-    hud->_progressionCounterUi = BuildLevel(go, config);
-    hud->_scoreCounterUi = BuildScore(go, config);
+    parts.layout = layout;
+    parts.comboCounterUi = BuildCombo(slot("Combo", HudLayout::COMBO, layout->_combo), config);
+    hud->_progressionCounterUi = BuildLevel(slot("Progression", HudLayout::PROGRESSION, layout->_progression), config);
+    hud->_scoreCounterUi = BuildScore(slot("Score", HudLayout::SCORE, layout->_score), config);
+    parts.boardNumberUi = BuildBoardNumber(slot("BoardNumber", HudLayout::BOARD_NUMBER, layout->_boardNumber), config);
+    parts.nextBallPreview = BuildNextBall(slot("NextBall", HudLayout::NEXT_BALL, layout->_nextBall), config);
     engine::GameObject* coinIcon = nullptr;
-    hud->_coinsUi = BuildCoins(go, config, coinIcon);
-    hud->_settingsButton = BuildSettingsButton(go, config);
+    engine::GameObject* coinsSlot = slot("Coins", HudLayout::COINS, layout->_coins);
+    hud->_coinsUi = BuildCoins(coinsSlot, slot("CoinsGainSlot", HudLayout::COINS_GAIN, layout->_coinsGain), config,
+                               coinIcon);
+    hud->_settingsButton = BuildSettingsButton(slot("Settings", HudLayout::SETTINGS, layout->_settings), config);
 
     // Icons fly in front of everything else in the display.
     hud->_particlesFlying.resourceUi = BuildRewardIcon(go, config);

@@ -36,7 +36,7 @@ struct HudConfig {
     glm::vec4 barTrackColor{0.16f, 0.12f, 0.32f, 0.85f};
     glm::vec4 barFillColor{0.36f, 0.86f, 0.48f, 1.0f};
     glm::vec4 comboColor{1.0f, 0.62f, 0.16f, 1.0f};
-    float scoreFontSize = 120.0f;
+    float scoreFontSize = 88.0f;
 
     // Reads the asset over the defaults; false (logged) when it cannot be used.
     bool Load(const std::string& relative = ASSET_PATH);

@@ -34,6 +34,7 @@ void BoardTemplateConfig::Sanitize() {
     AtLeast(warningHeight, 0.1f, "warningHeight");
     AtLeast(funnelDrop, 0.0f, "funnelDrop");
     AtLeast(presentationScale, 0.1f, "presentationScale");
+    AtLeast(frameMargin, 0.0f, "frameMargin");
     // The opening must leave floor on both sides; the shooter and the death line must sit inside the walls.
     const float maxHole = innerHalfWidth - 0.5f;
     if (holeHalfWidth < 0.5f || holeHalfWidth > maxHole) {
@@ -57,6 +58,20 @@ void BoardTemplateConfig::Sanitize() {
         engine::Debug::LogWarning(std::string(ASSET_PATH) + ": deathLineY must lie under the shooter; it is clamped");
         deathLineY = std::clamp(deathLineY, dangerHeight + warningHeight + 0.1f, shooterY - 0.5f);
     }
+}
+
+BoardFrame BoardTemplateConfig::Frame() const {
+    BoardFrame frame;
+    const float halfWidth = innerHalfWidth + wallThickness + frameMargin;
+    // The target slot hangs inside the structure under the floor, so the base's bottom bounds it too.
+    const float bottom = std::min(-baseDepth, targetSlotY - 0.65f) - frameMargin;
+    frame.min = {-halfWidth, bottom, -depth * 0.5f};
+    frame.max = {halfWidth, wallHeight + wallThickness * 0.5f + frameMargin, depth * 0.5f};
+    frame.innerHalfWidth = innerHalfWidth;
+    frame.shooterY = shooterY;
+    frame.deathLineY = deathLineY;
+    frame.targetSlotY = targetSlotY;
+    return frame;
 }
 
 }  // namespace Tierfall

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/presentation/BoardFraming.h"
+
 namespace Tierfall {
 
 struct BoardBackgroundLook {
@@ -39,6 +41,7 @@ struct BoardTemplateConfig {
     float presentationScale = 1.6f;
     float introY = 14.5f;          // where the target ball waits before the board starts (in the hole above)
     float jumperX = 1.5f;
+    float frameMargin = 0.25f;     // room the camera leaves around the board's walls, base and rim
     std::string wallColor = "#F4F2FF";
     std::string panelColor = "#2E2257";
     std::string backgroundBottom = "#3B3078";
@@ -51,6 +54,8 @@ struct BoardTemplateConfig {
     bool Load(const std::string& relative = ASSET_PATH);
     // Mends values that cannot build a board (non-positive sizes, a shooter above the top...), logging each.
     void Sanitize();
+    // The box the game camera keeps in view: walls, rim and the structure under the floor with the target slot.
+    BoardFrame Frame() const;
 
     template <class V>
     void Fields(V& v) {
@@ -72,6 +77,7 @@ struct BoardTemplateConfig {
         v("presentationScale", presentationScale);
         v("introY", introY);
         v("jumperX", jumperX);
+        v("frameMargin", frameMargin);
         v("wallColor", wallColor);
         v("panelColor", panelColor);
         v("backgroundBottom", backgroundBottom);

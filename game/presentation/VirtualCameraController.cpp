@@ -1,9 +1,12 @@
 #include "game/presentation/VirtualCameraController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Screen.h"
+#include "engine/vcam/FollowOffset.h"
 
 namespace Tierfall {
 
@@ -21,6 +24,44 @@ void VirtualCameraController::Awake() {
     _cameraGameTypes.clear();
     if (_vcGame1.SmallFov || _vcGame1.BigFov) _cameraGameTypes.push_back(_vcGame1);
     if (_vcGame2.SmallFov || _vcGame2.BigFov) _cameraGameTypes.push_back(_vcGame2);
+    ApplyFraming();
+}
+
+void VirtualCameraController::Update() {
+    const glm::ivec2 screen(engine::Screen::Width(), engine::Screen::Height());
+    if (_hasBoardFrame && _framedScreen != screen) ApplyFraming();
+}
+
+void VirtualCameraController::SetBoardFrame(const BoardFrame& frame) {
+    _boardFrame = frame;
+    _hasBoardFrame = true;
+    ApplyFraming();
+}
+
+void VirtualCameraController::SetFramingArea(const FramingArea& area, float alignY) {
+    if (area == _framingArea && alignY == _framingAlignY) return;
+    _framingArea = area;
+    _framingAlignY = alignY;
+    ApplyFraming();
+}
+
+float VirtualCameraController::FramingFieldOfView() const {
+    for (const CameraGameType* pair : {&_vcGame1, &_vcGame2})
+        if (const VirtualCamera* close = pair->SmallFov.Get()) return close->Lens().fieldOfView;
+    return _camera ? _camera->FieldOfView() : 60.0f;
+}
+
+void VirtualCameraController::ApplyFraming() {
+    if (!_hasBoardFrame) return;
+    _framedScreen = {engine::Screen::Width(), engine::Screen::Height()};
+    const float aspect =
+        static_cast<float>(std::max(_framedScreen.x, 1)) / static_cast<float>(std::max(_framedScreen.y, 1));
+    _framingOffset = FitBoardOffset(_boardFrame, _framingArea, FramingFieldOfView(), aspect, _framingAlignY);
+    // The wide cameras stand where the close ones do: a zoom-out widens the view around the same board.
+    for (const CameraGameType* pair : {&_vcGame1, &_vcGame2})
+        for (const ObjRef<VirtualCamera>* cam : {&pair->SmallFov, &pair->BigFov})
+            if (const VirtualCamera* c = cam->Get())
+                if (engine::FollowOffset* body = c->Body()) body->SetOffset(_framingOffset);
 }
 
 VirtualCamera* VirtualCameraController::CurrentVirtualCamera() const {

@@ -221,6 +221,7 @@ void BuildMainScene(engine::Scene&) {
     PieceBehaviorsSetup::WireSkinSwap(*pieces);
     BoardTemplateConfig boardConfig;
     boardConfig.Load();
+    camera->SetBoardFrame(boardConfig.Frame());
     levels->SetLevelTemplate(BoardTemplate::Build(boardConfig, &templates->GetTransform()));
     levels->SetPiecesManager(pieces);
 

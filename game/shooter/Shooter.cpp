@@ -56,6 +56,8 @@ void Shooter::Init(ShooterData shooterData, PiecesManager* piecesManager, IShoot
     _boostersManager = boostersManager;
     _boardPersistenceManager = boardPersistenceManager;
     _canShoot = false;
+    // A new bag: what was drawn from the old one is not this board's.
+    _nextPieceValue.reset();
 }
 
 Piece* Shooter::PieceInShooter() const {
@@ -75,7 +77,10 @@ void Shooter::LoadPiece(float delay) {
         engine::Debug::LogError("Shooter: LoadPiece before Init; nothing is loaded");
         return;
     }
-    LoadPiece(delay, _shooterData->GetRandomShooterPieceData());
+    // The bag is drawn one ahead, so that the display can show what comes after the ball being loaded.
+    const PieceValue value = _nextPieceValue ? *_nextPieceValue : _shooterData->GetRandomShooterPieceData();
+    _nextPieceValue = _shooterData->GetRandomShooterPieceData();
+    LoadPiece(delay, value);
 }
 
 void Shooter::LoadPiece(float delay, const PieceValue& pieceValue) { StartLoad(delay, pieceValue); }
@@ -299,7 +304,7 @@ engine::Routine Shooter::LoadBoosterRoutine(const BoosterData* boosterData, floa
 void Shooter::SendLoaded(const Piece& piece) const {
     if (auto* bus = Ostrel::ServiceLocator::GetSystem<Ostrel::MessengerSystem>())
         bus->Send(Ostrel::ShooterPieceLoaded{piece.PieceValue() ? *piece.PieceValue() : PieceValue(-1, -1),
-                                             piece.IsBooster()});
+                                             piece.IsBooster(), _nextPieceValue.value_or(PieceValue(-1, -1))});
 }
 
 void Shooter::SendShot(const Piece& piece) const {

@@ -76,6 +76,8 @@ public:
     const glm::vec3& StartPosition() const { return _startPosition; }
     const std::optional<ShooterData>& GetShooterData() const { return _shooterData; }
     const std::optional<PieceValue>& PieceValueInShooter() const { return _pieceValueInShooter; }
+    // The value the next ordinary load takes from the bag, drawn one load ahead; empty before the first load.
+    const std::optional<PieceValue>& NextPieceValue() const { return _nextPieceValue; }
 
 private:
     void PerformMove();
@@ -111,6 +113,7 @@ private:
     const GameData* _gameData = nullptr;
     PlayerData* _playerData = nullptr;
     std::optional<PieceValue> _pieceValueInShooter;
+    std::optional<PieceValue> _nextPieceValue;
     engine::ObjRef<IShooterBoardPersistence> _boardPersistenceManager;
 };
 

@@ -31,6 +31,9 @@ void PieceTrailBehavior::OnPieceStateChanged() {
     if ((state == PieceLogic::States::IN_SHOOTER || state == PieceLogic::States::IN_SHOP) && !_isBooster) {
         _updateIfIsNeeded = false;
         InitTrail();
+        // A ball slid along the shooter's lane would leave a flat band behind it: its streak starts with the drop.
+        UpdateTrailVisible(state == PieceLogic::States::IN_SHOP);
+    } else if (state == PieceLogic::States::FALLING_AFTER_SHOOT && !_isBooster) {
         UpdateTrailVisible(true);
     } else if (_pieceLogic->WasFalling()) {
         _updateIfIsNeeded = true;

@@ -9,7 +9,9 @@
 #include "engine/core/World.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/base/Events.h"
 #include "game/data/Strings.h"
+#include "game/hud/BoardNumberUi.h"
 #include "game/hud/ComboCounterUi.h"
 #include "game/hud/HudFixture.h"
 #include "game/hud/ProgressionCounterUi.h"
@@ -201,3 +203,23 @@ TEST_F(HudTest, ComboShowsAfterAChainBumpsWhenShownAgainAndHidesAfterItsTime) {
 }
 
 }  // namespace
+
+TEST_F(HudTest, TheBoardNumberFollowsTheBoardInPlayInThePlayersLanguage) {
+    const std::string language = Strings::Language();
+    BoardNumberUi* board = parts.boardNumberUi;
+    ASSERT_NE(board, nullptr);
+    Strings::SetLanguage(Strings::ENGLISH);
+    EXPECT_EQ(board->_boardLbl->GetText(), "Board 1") << "the saved board until one starts";
+    bus->Send(Ostrel::LevelStarted(5));
+    EXPECT_EQ(board->_boardLbl->GetText(), "Board 5");
+    Strings::SetLanguage(Strings::CHINESE);
+    EXPECT_EQ(board->_boardLbl->GetText(), "第5关");
+    // A won board moves the saved number on while it is still on screen; the display keeps the board in play.
+    playerData->PlayerProgressionData().SetCurrentBoardLevel(6);
+    hud->GetGameObject().SetActive(false);
+    hud->GetGameObject().SetActive(true);
+    EXPECT_EQ(board->_boardLbl->GetText(), "第5关");
+    bus->Send(Ostrel::LevelStarted(6));
+    EXPECT_EQ(board->_boardLbl->GetText(), "第6关");
+    Strings::SetLanguage(language);
+}

@@ -77,8 +77,9 @@ TEST_F(HudVisual, CountersAreDrawnOverTheBoardBackground) {
     const int coinPixels = CountNear(*shot, *coins, 12);
     const int scorePixels = CountNear(*shot, *score, 12);
     const int bestPixels = CountNear(*shot, *best, 14);
-    EXPECT_GT(coinPixels, 150);
-    EXPECT_GT(scorePixels, 400);
+    // Sized for the fonts of the display's rows (coins 60, score 88 layout units, at half a pixel per unit).
+    EXPECT_GT(coinPixels, 110);
+    EXPECT_GT(scorePixels, 250);
     EXPECT_GT(bestPixels, 150);
 
     // The same places without the labels hold none of their colour: the counts above are the text.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -9,6 +10,7 @@
 #include "engine/vcam/FollowOffset.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "game/frame/ServiceLocator.h"
+#include "game/presentation/BoardFraming.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/ScreenShaker.h"
 #include "game/presentation/VirtualCameraController.h"
@@ -105,6 +107,83 @@ TEST_F(GameCameraTest, FrustumSizeAtADistance) {
     // The position form measures from the camera at (0, 1, -15).
     EXPECT_NEAR(controller->GetFrustumWidth(glm::vec3(0, 1, -5)), controller->GetFrustumWidth(10.0f), 1e-4f);
     EXPECT_NEAR(controller->GetFrustumWidth(10.0f), camera->FrustumWidthAtDistance(10.0f), 1e-4f);
+}
+
+// The board's box seen by the real camera: the viewport rectangle (0..1, y up) its eight corners span.
+Tierfall::FramingArea Seen(const Camera& camera, const Tierfall::BoardFrame& frame, const glm::vec3& origin) {
+    Tierfall::FramingArea seen{glm::vec2(1e9f), glm::vec2(-1e9f)};
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner(i & 1 ? frame.max.x : frame.min.x, i & 2 ? frame.max.y : frame.min.y,
+                               i & 4 ? frame.max.z : frame.min.z);
+        const glm::vec2 p(camera.WorldToViewportPoint(origin + corner));
+        seen.min = glm::min(seen.min, p);
+        seen.max = glm::max(seen.max, p);
+    }
+    return seen;
+}
+
+TEST_F(GameCameraTest, TheBoardFillsTheFramingAreaOnEveryScreenAndFollowsResizes) {
+    Tierfall::BoardFrame frame;  // the shipped board's shape
+    const glm::vec3 origin(0, -30, 0);
+    controller->SetBoardFrame(frame);
+    controller->UpdateCamera(Target(origin), 0.0f);
+    struct Case {
+        int w, h;
+        Tierfall::FramingArea area;
+        float alignY;
+    };
+    const Case cases[] = {
+        {540, 960, {{0.12f, 0.01f}, {0.88f, 0.79f}}, 1.0f},    // portrait under the display's rows
+        {540, 1260, {{0.12f, 0.01f}, {0.88f, 0.84f}}, 1.0f},   // narrower: the width limits, spare room below
+        {1280, 720, {{0.25f, 0.05f}, {0.75f, 0.95f}}, 0.5f},   // landscape between two columns
+        {800, 800, {{0.0f, 0.0f}, {1.0f, 1.0f}}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        Screen::SetSize(c.w, c.h);
+        controller->SetFramingArea(c.area, c.alignY);
+        Frames(2);
+        const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
+        const Tierfall::FramingArea seen = Seen(*camera, frame, origin);
+        EXPECT_GE(seen.min.x, c.area.min.x - 1e-4f) << at;
+        EXPECT_GE(seen.min.y, c.area.min.y - 1e-4f) << at;
+        EXPECT_LE(seen.max.x, c.area.max.x + 1e-4f) << at;
+        EXPECT_LE(seen.max.y, c.area.max.y + 1e-4f) << at;
+        // As big as the area allows: one axis is filled edge to edge, and the board sits centred across.
+        const glm::vec2 fill = (seen.max - seen.min) / (c.area.max - c.area.min);
+        EXPECT_NEAR(std::max(fill.x, fill.y), 1.0f, 1e-3f) << at;
+        EXPECT_NEAR(seen.min.x + seen.max.x, c.area.min.x + c.area.max.x, 1e-3f) << at;
+        const float spare = (c.area.max.y - c.area.min.y) - (seen.max.y - seen.min.y);
+        EXPECT_NEAR(seen.min.y - c.area.min.y, spare * c.alignY, 1e-3f) << at;
+        // Every camera of the pairs stands there, so a board change or a zoom keeps the framing.
+        for (VirtualCamera* cam : cams) EXPECT_EQ(cam->Body()->Offset(), controller->FramingOffset()) << at;
+        // The display places its parts by the same projection without a camera.
+        const glm::vec3 shooter = origin + glm::vec3(frame.max.x, frame.shooterY, frame.min.z);
+        const glm::vec2 predicted = Tierfall::ProjectFromOffset(controller->FramingOffset(), 60.0f,
+                                                                static_cast<float>(c.w) / c.h, shooter - origin);
+        EXPECT_NEAR(glm::distance(predicted, glm::vec2(camera->WorldToViewportPoint(shooter))), 0.0f, 1e-4f) << at;
+    }
+    // A window resized under the same area is refitted on the next frame (narrower: the width limits now).
+    const glm::vec3 before = controller->FramingOffset();
+    Screen::SetSize(540, 1260);
+    Frames(1);
+    EXPECT_NE(controller->FramingOffset(), before);
+    const Tierfall::FramingArea refitted = Seen(*camera, frame, origin);
+    EXPECT_NEAR(std::max(refitted.max.x - refitted.min.x, refitted.max.y - refitted.min.y), 1.0f, 1e-3f);
+}
+
+TEST_F(GameCameraTest, WithoutABoardFrameTheCamerasKeepTheirOffsetsAndAnEmptyAreaMeansTheWholeView) {
+    controller->SetFramingArea({{0.2f, 0.2f}, {0.8f, 0.8f}}, 0.5f);
+    Frames(1);
+    for (VirtualCamera* cam : cams) EXPECT_EQ(cam->Body()->Offset(), glm::vec3(0, 1, -15));
+    const Tierfall::BoardFrame frame;
+    const glm::vec3 whole = Tierfall::FitBoardOffset(frame, {}, 60.0f, 0.5625f);
+    for (const Tierfall::FramingArea bad : {Tierfall::FramingArea{{0.5f, 0.5f}, {0.5f, 0.9f}},
+                                            Tierfall::FramingArea{{0.9f, 0.1f}, {0.1f, 0.9f}}}) {
+        const glm::vec3 offset = Tierfall::FitBoardOffset(frame, bad, 60.0f, 0.5625f);
+        EXPECT_EQ(offset, whole);
+        EXPECT_TRUE(std::isfinite(offset.z));
+    }
+    EXPECT_TRUE(std::isfinite(Tierfall::FitBoardOffset(frame, {}, NAN, 0.0f).z));
 }
 
 TEST_F(GameCameraTest, ShakeJittersTheCurrentOffsetAndRestoresItExactly) {
