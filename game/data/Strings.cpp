@@ -189,12 +189,6 @@ bool Strings::Has(std::string_view key) {
     return state.english.find(key) != state.english.end();
 }
 
-std::vector<std::string> Strings::Keys(const std::string& language) {
-    std::vector<std::string> keys;
-    for (const auto& [key, text] : LoadTable(language)) keys.push_back(key);
-    return keys;
-}
-
 std::vector<std::pair<std::string, std::string>> Strings::Entries(const std::string& language) {
     const Table table = LoadTable(language);
     return {table.begin(), table.end()};

@@ -53,8 +53,6 @@ public:
     static std::string Number(long long value);
     // True when the English table has the key.
     static bool Has(std::string_view key);
-    // Every key of a language's table, sorted (for tests and tools).
-    static std::vector<std::string> Keys(const std::string& language);
     // A language's table as it is on disk, key and text (for tests and tools).
     static std::vector<std::pair<std::string, std::string>> Entries(const std::string& language);
 };
