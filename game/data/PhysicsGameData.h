@@ -21,6 +21,10 @@ public:
     float dynamicFriction = 0.3f;         // of the shared ball material
     float staticFriction = 0.3f;
     float bounciness = 0.3f;
+    // A resting ball whose centre is within this angle of straight over the one ball it sits on is pushed
+    // sideways at this speed (0 turns the push off): the limited tilt would otherwise let balls balance.
+    float balanceNudgeAngle = 20.0f;
+    float balanceNudgeSpeed = 2.0f;
 
     // The up vector times the vertical gravity.
     glm::vec3 Gravity() const { return glm::vec3(0.0f, 1.0f, 0.0f) * _gravity; }
@@ -35,6 +39,8 @@ public:
         v("dynamicFriction", dynamicFriction);
         v("staticFriction", staticFriction);
         v("bounciness", bounciness);
+        v("balanceNudgeAngle", balanceNudgeAngle);
+        v("balanceNudgeSpeed", balanceNudgeSpeed);
     }
 };
 

@@ -20,6 +20,9 @@ public:
     // The settings screen: onCancel closes it, onResetAccepted is a confirmed reset of the progression.
     virtual void OpenSettingsScreen(Action onCancel, Action onResetAccepted) = 0;
     virtual void CloseSettingsScreen() = 0;
+    // A step back inside the settings (from the reset confirmation to the switches); false when the settings
+    // have no inner step to leave, so the step back closes them.
+    virtual bool StepBackInSettings() { return false; }
     // The level-up screen for the player's new level, with the coins it paid and the merges to the next level;
     // onContinue closes it.
     virtual void OpenLevelUpScreen(int level, int coins, int mergesToNext, Action onContinue) = 0;

@@ -19,6 +19,11 @@ void GameSettingsScreenState::OnEnter() {
     }
 }
 
+void GameSettingsScreenState::StepBack() {
+    FlowScreens* screens = Screens();
+    if (!screens || !screens->StepBackInSettings()) Close();
+}
+
 std::string GameSettingsScreenState::OnUpdate() {
     // A cancel in the same frame as a confirmed reset wins: nothing is reset.
     if (_cancelSettings) return TRANSITION_CANCEL;

@@ -11,8 +11,10 @@ public:
     static constexpr const char* TRANSITION_CANCEL = "cancel";
     static constexpr const char* RESTART_PROGRESSION = "restart_progression";
 
-    // What the screen's close button does; Escape does it too.
+    // What the screen's close button does.
     void Close() { _cancelSettings = true; }
+    // What Escape does: leaves the reset confirmation for the switches, or closes the settings.
+    void StepBack();
 
 protected:
     void OnEnter() override;

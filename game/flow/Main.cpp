@@ -49,7 +49,7 @@ void Main::Update() {
     Ostrel::FsmState* top = fsm->CurrentState();
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
         if (auto* settings = dynamic_cast<GameSettingsScreenState*>(top)) {
-            settings->Close();
+            settings->StepBack();
             _settingsAsked = false;
             return;
         }

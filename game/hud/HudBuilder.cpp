@@ -114,9 +114,7 @@ ProgressionCounterUi* BuildLevel(engine::GameObject* slot, const HudConfig& c) {
 ScoreCounterUi* BuildScore(engine::GameObject* slot, const HudConfig& c) {
     const glm::vec2 size = HudLayout::SCORE;
     auto* score = slot->AddComponent<ScoreCounterUi>();
-    // The score's line fits its part of the slot whatever the configuration asks.
-    const float scoreFont = std::min(c.scoreFontSize, 88.0f);
-    score->_score = Label("ScoreLabel", slot, "0", TOP, {size.x, 100}, {0, 0}, scoreFont, c.textColor,
+    score->_score = Label("ScoreLabel", slot, "0", TOP, {size.x, 100}, {0, 0}, c.scoreFontSize, c.textColor,
                           c.outlineColor, 6);
     score->_bestScore = Label("BestScoreLabel", slot, Strings::Format("hud.best_score", {"0"}),
                               UiWidgets::BOTTOM, {size.x, size.y - 100}, {0, 0}, 46, c.bestScoreColor,

@@ -21,6 +21,12 @@ bool HudConfig::Load(const std::string& relative) {
     positive(comboShowTime, 1.0f, "comboShowTime");
     positive(iconInitialMovementTime, 0.3f, "iconInitialMovementTime");
     positive(iconFlyTime, 0.7f, "iconFlyTime");
+    positive(scoreFontSize, MAX_SCORE_FONT_SIZE, "scoreFontSize");
+    if (scoreFontSize > MAX_SCORE_FONT_SIZE) {
+        engine::Debug::LogWarning(relative + ": scoreFontSize above " + std::to_string(MAX_SCORE_FONT_SIZE) +
+                                  " does not fit the score's line; " + std::to_string(MAX_SCORE_FONT_SIZE) + " is used");
+        scoreFontSize = MAX_SCORE_FONT_SIZE;
+    }
     if (maxFlyingTemplatesCount < 1) {
         engine::Debug::LogWarning(relative + ": maxFlyingTemplatesCount must be at least 1; 1 is used");
         maxFlyingTemplatesCount = 1;

@@ -10,6 +10,9 @@
 namespace Tierfall {
 
 struct HudConfig {
+    // The score's line in its HUD slot holds no larger font: a bigger one would spill over the best score.
+    static constexpr float MAX_SCORE_FONT_SIZE = 88.0f;
+
     static constexpr const char* ASSET_PATH = "config/ui_hud.json";
 
     float fadeInDuration = 0.3f;
@@ -36,7 +39,7 @@ struct HudConfig {
     glm::vec4 barTrackColor{0.16f, 0.12f, 0.32f, 0.85f};
     glm::vec4 barFillColor{0.36f, 0.86f, 0.48f, 1.0f};
     glm::vec4 comboColor{1.0f, 0.62f, 0.16f, 1.0f};
-    float scoreFontSize = 88.0f;
+    float scoreFontSize = 88.0f;  // at most MAX_SCORE_FONT_SIZE
 
     // Reads the asset over the defaults; false (logged) when it cannot be used.
     bool Load(const std::string& relative = ASSET_PATH);

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "engine/core/Time.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ObjRef.h"
 #include "engine/core/World.h"
+#include "engine/haptics/HapticsModule.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -118,6 +121,17 @@ void BuildLoadingScreen(LoaderController* loader) {
     screen->_restY = barY + 20.0f + ballSize * 0.5f;
     screen->Pose();
 }
+// The settings' sound and vibration switches act on the game's one sound source and the haptics switch.
+void FollowSettingsSwitches(SettingsData& settings, AudioManager* audio) {
+    engine::ObjRef<AudioManager> audioRef = audio;
+    settings.SetOutputs({
+        [](bool on) { engine::HapticsModule::Current().SetEnabled(on); },
+        [audioRef](bool on) {
+            if (AudioManager* manager = audioRef.Get()) manager->SetIsEnabled(on);
+        },
+    });
+}
+
 }  // namespace
 
 void BuildLoaderScene(engine::Scene&) {
@@ -128,13 +142,17 @@ void BuildLoaderScene(engine::Scene&) {
     settings->Load();
     settings->Init();
     AddListedSystem<Ostrel::GameSettingsSystem>(*locator)->SetSettings(settings);
-    AddListedSystem<Ostrel::PlayerDataSystem>(*locator)->SetPlayerData(std::make_shared<PlayerData>());
+    auto player = std::make_shared<PlayerData>();
+    AddListedSystem<Ostrel::PlayerDataSystem>(*locator)->SetPlayerData(player);
     AddListedSystem<Ostrel::MessengerSystem>(*locator);
     AddListedSystem<Ostrel::PoolSystem>(*locator);
     AddListedSystem<TovPackages::TimerUtils::TimeSystem>(*locator);
     AddListedSystem<PersistenceDataSystem>(*locator);
-    AddListedSystem<AudioManager>(*locator);
+    AudioManager* audio = AddListedSystem<AudioManager>(*locator);
+    audio->_audioSource = audio->GetGameObject().AddComponent<engine::AudioSource>();
+    audio->LoadDefaultClips();
     AddListedSystem<HapticManager>(*locator);
+    FollowSettingsSwitches(player->SettingsData(), audio);
     AddListedSystem<PostProcessSystem>(*locator);
     // The effect templates live under their manager, which outlasts the loader scene.
     ParticlesManager* particles = AddListedSystem<ParticlesManager>(*locator);

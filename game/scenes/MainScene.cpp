@@ -15,6 +15,7 @@
 #include "engine/vcam/FollowOffset.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "game/base/Layers.h"
+#include "game/board/BalancedBallNudger.h"
 #include "game/board/PiecesDataBuilder.h"
 #include "game/board/PiecesManager.h"
 #include "game/board/behaviors/PieceBehaviorsSetup.h"
@@ -218,6 +219,7 @@ void BuildMainScene(engine::Scene&) {
     auto* levels = GameObject::Create("LevelsManager")->AddComponent<LevelsManager>();
     auto* pieces = GameObject::Create("PiecesManager")->AddComponent<PiecesManager>();
     pieces->SetLevelsManager(levels);
+    pieces->GetGameObject().AddComponent<BalancedBallNudger>()->SetPiecesManager(pieces);
     PieceBehaviorsSetup::WireSkinSwap(*pieces);
     BoardTemplateConfig boardConfig;
     boardConfig.Load();

@@ -42,6 +42,13 @@ void UiFlowScreens::CloseSettingsScreen() {
     if (UiSystem::GetStackedUiScreen<SettingsScreen>()) UiSystem::RemoveUiScreen<SettingsScreen>();
 }
 
+bool UiFlowScreens::StepBackInSettings() {
+    SettingsScreen* screen = UiSystem::GetStackedUiScreen<SettingsScreen>();
+    if (!screen || !screen->IsResetGameScreenShown()) return false;
+    screen->HideResetGameScreen();
+    return true;
+}
+
 void UiFlowScreens::OpenLevelUpScreen(int level, int coins, int mergesToNext, Action onContinue) {
     LevelUpUi* screen = UiSystem::StackUiScreen<LevelUpUi>();
     if (!screen) return;

@@ -11,6 +11,7 @@ public:
     void CloseFailureScreen() override;
     void OpenSettingsScreen(Action onCancel, Action onResetAccepted) override;
     void CloseSettingsScreen() override;
+    bool StepBackInSettings() override;
     void OpenLevelUpScreen(int level, int coins, int mergesToNext, Action onContinue) override;
     void CloseLevelUpScreen() override;
 

@@ -40,6 +40,7 @@ public:
     void SwitchLanguage();
     void ShowResetGameScreen();
     void HideResetGameScreen();
+    bool IsResetGameScreenShown() const { return _resetGameScreen && _resetGameScreen->ActiveSelf(); }
     void ShowGDPR() {}
     void RestorePurchases() {}
 

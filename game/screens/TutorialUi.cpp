@@ -109,8 +109,9 @@ TutorialUi* BuildTutorialUi(engine::GameObject* parent, const ScreensConfig& c, 
     auto* tutorial = go->AddComponent<TutorialUi>();
     tutorial->_cameraController = cameraController;
 
-    // The drag hint, in the upper middle of the board: the text over a ball that slides along a track.
-    engine::GameObject* drag = UiWidgets::Panel("TutorialCard", go, CENTER, {940, 270}, {0, 160}, card, 70);
+    // The drag hint, in the middle of the board, clear of the ball waiting in the shooter: the text over a
+    // ball that slides along a track.
+    engine::GameObject* drag = UiWidgets::Panel("TutorialCard", go, CENTER, {940, 270}, {0, -60}, card, 70);
     drag->GetComponent<engine::Image>()->SetRaycastTarget(false);
     engine::Text* dragLbl = Localize(
         UiWidgets::Label("TutorialLabel", drag, "", CENTER, {880, 120}, {0, 55}, 60, white, c.inkColor, 4), "tutorial.drag");

@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/ConfigurableJoint.h"
+#include "game/board/BalancedBallNudger.h"
 #include "game/base/Layers.h"
 #include "game/base/Tags.h"
 #include "merge/MergeFixture.h"
@@ -165,6 +166,52 @@ TEST_F(PieceLimitRotationTest, APileRollsWithinTheLimitsAndFallsAsleep) {
     EXPECT_LE(maxRoll, std::min(limits.LimitZ().angle, 45.0f) + 2.0f);
     EXPECT_LE(maxOffCamera, 2.0f);
     for (Piece* b : balls) EXPECT_TRUE(std::isfinite(b->GetTransform().Position().y));
+}
+
+// Balls that cannot roll far could balance on each other: a column dropped squarely, one ball on the next,
+// stands for good unless the nudger pushes the balanced ones off. Against a wall, in the middle, and leaning
+// a little; each column's balls have distinct values so that nothing merges.
+TEST_F(PieceLimitRotationTest, AColumnDroppedSquarelyFallsApartWithTheNudger) {
+    Wall("left", -3.5f);
+    Wall("right", 3.5f);
+    struct Case {
+        const char* name;
+        float x;
+        float lean;  // of each ball over the one under it
+        bool nudger;
+        bool stands;
+    };
+    const Case cases[] = {
+        {"without the nudger a column stands", 0.0f, 0.0f, false, true},
+        {"in the middle", 0.0f, 0.0f, true, false},
+        {"against the left wall", -2.5f, 0.0f, true, false},
+        {"against the right wall", 2.5f, 0.0f, true, false},
+        {"leaning a little", 1.0f, 0.08f, true, false},
+    };
+    const float angle = settings->GameData().PhysicsData().balanceNudgeAngle;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject* nudgerObject = engine::GameObject::Create("Nudger");
+        if (c.nudger) nudgerObject->AddComponent<Tierfall::BalancedBallNudger>()->SetPiecesManager(manager);
+        std::vector<Piece*> column;
+        for (int i = 0; i < 5; ++i)
+            column.push_back(Ball(1 + i, c.x + c.lean * static_cast<float>(i), 0.5f + 1.0f * static_cast<float>(i)));
+        Seconds(6.0f);
+        int balanced = 0;
+        for (Piece* ball : column)
+            for (Piece* other : column)
+                if (Tierfall::BalancedBallNudger::IsBalancedOn(ball->GetTransform().Position(), 0.5f,
+                                                               other->GetTransform().Position(), 0.5f, angle))
+                    ++balanced;
+        if (c.stands) EXPECT_GE(balanced, 3);
+        else EXPECT_EQ(balanced, 0);
+        for (Piece* ball : column) {
+            EXPECT_TRUE(std::isfinite(ball->GetTransform().Position().y));
+            manager->DestroyPiece(ball, false, false, 0.0f);
+        }
+        engine::Destroy(nudgerObject);
+        Frames(2);
+    }
 }
 
 }  // namespace
