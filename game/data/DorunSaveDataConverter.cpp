@@ -51,8 +51,8 @@ std::optional<int32_t> WalletAmount(double value, const char* name) {
 
 double CurrencyAmount(std::optional<int32_t> dorunId) {
     if (!dorunId) return DorunSaveData::NO_CURRENCY;
-    return BinaryPrefs::GetClass<SavedCurrency>(std::to_string(*dorunId), SavedCurrency(*dorunId, DorunSaveData::NO_CURRENCY))
-        .value;
+    const SavedCurrency none(*dorunId, DorunSaveData::NO_CURRENCY);
+    return BinaryPrefs::GetClass<SavedCurrency>(std::to_string(*dorunId), none).value;
 }
 
 void GatherSkins(const std::vector<InfoConversionData>& rows, std::vector<SavedSkin>& skins) {
@@ -129,8 +129,8 @@ void DorunSaveDataConverter::SetDorunDataToTovData(const DorunSaveData& data) {
     CurrenciesData& wallet = _playerData->CurrenciesData();
     if (_gameSettings) {
         const DorunConversionData& tables = _gameSettings->GameData().DorunConversionData();
-        using Lookup = std::optional<int32_t> (DorunConversionData::*)(ConvertedItems) const;
-        auto carry = [&](double amount, const char* name, Lookup tovIdOf, ConvertedItems item) {
+        using TovIdLookup = std::optional<int32_t> (DorunConversionData::*)(ConvertedItems) const;
+        auto carry = [&](double amount, const char* name, TovIdLookup tovIdOf, ConvertedItems item) {
             if (amount == DorunSaveData::NO_CURRENCY) return;
             const std::optional<int32_t> tovId = (tables.*tovIdOf)(item);
             const std::optional<int32_t> value = tovId ? WalletAmount(amount, name) : std::nullopt;
@@ -165,13 +165,14 @@ void DorunSaveDataConverter::SetDorunDataToTovData(const DorunSaveData& data) {
     AfterWrite(skins.DataPath());
 
     if (progression.IsDirty() || daily.IsDirty() || wallet.IsDirty() || skins.IsDirty()) {
-        engine::Debug::LogError(
-            "DorunSaveDataConverter: not every data file could be written; the conversion runs again at the next start");
+        engine::Debug::LogError("DorunSaveDataConverter: not every data file could be written; the conversion runs "
+                                "again at the next start");
         return;
     }
     BinaryPrefs::SetBool(DORUN_GAME_CONVERTED, true);
     if (!BinaryPrefs::ForceSave()) {
-        engine::Debug::LogError("DorunSaveDataConverter: the conversion could not be recorded; it runs again at the next start");
+        engine::Debug::LogError(
+            "DorunSaveDataConverter: the conversion could not be recorded; it runs again at the next start");
         return;
     }
     AfterWrite(std::string(DORUN_GAME_CONVERTED) + BinaryUtility::EXTENSION);
@@ -185,7 +186,8 @@ std::map<std::string, std::string> DorunSaveDataConverter::GetPlayerDataConversi
     const PlayerProgressionData& progression = _playerData->PlayerProgressionData();
     const CurrenciesData& wallet = _playerData->CurrenciesData();
     std::string allSkins;
-    for (const ShopSkinData& skin : _playerData->ShopSkinsData().AllSkins()) allSkins += std::to_string(skin.SkinId) + " - ";
+    for (const ShopSkinData& skin : _playerData->ShopSkinsData().AllSkins())
+        allSkins += std::to_string(skin.SkinId) + " - ";
     values["CurrentArea"] = std::to_string(progression.CurrentBoardLevel());
     values["CurrentLevel"] = std::to_string(progression.CurrentLevel());
     values["CurrentScore"] = std::to_string(progression.TotalScore());
