@@ -73,4 +73,11 @@ set(FUZZ_CODE_SOURCES
   ${CMAKE_SOURCE_DIR}/game/base/TimeUtils.cpp
   ${CMAKE_SOURCE_DIR}/game/data/LevelsProgressionData.cpp
   ${CMAKE_SOURCE_DIR}/game/data/PlayerProgressionData.cpp
+  ${CMAKE_SOURCE_DIR}/game/data/NrbfSerializer.cpp
+  ${CMAKE_SOURCE_DIR}/game/data/BinaryUtility.cpp
+  ${CMAKE_SOURCE_DIR}/game/data/BinaryPrefs.cpp
+  ${CMAKE_SOURCE_DIR}/game/data/SavedItem.cpp
+  ${CMAKE_SOURCE_DIR}/game/data/DorunConversionData.cpp
+  ${CMAKE_SOURCE_DIR}/game/data/DorunSaveData.cpp
+  ${CMAKE_SOURCE_DIR}/game/data/DorunSaveDataConverter.cpp
 )

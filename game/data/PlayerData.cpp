@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/PlayerPrefs.h"
 #include "game/data/ConfigAsset.h"
+#include "game/data/DorunSaveDataConverter.h"
 #include "game/data/GameSettings.h"
 #include "game/base/Events.h"
 #include "game/frame/GameSettingsSystem.h"
@@ -22,7 +23,8 @@ void PlayerData::Init() {
 
     // The starting skins are configuration of the game, not of the player data asset.
     auto* settingsSystem = Ostrel::ServiceLocator::GetSystem<Ostrel::GameSettingsSystem>();
-    if (auto* settings = settingsSystem ? dynamic_cast<GameSettings*>(settingsSystem->Settings()) : nullptr) {
+    auto* settings = settingsSystem ? dynamic_cast<GameSettings*>(settingsSystem->Settings()) : nullptr;
+    if (settings) {
         _shopSkinsData.SetInitialSkins(settings->GameData().InitialBallSkins(),
                                        settings->GameData().InitialBackgroundSkins());
     } else {
@@ -38,6 +40,8 @@ void PlayerData::Init() {
     _dailyRewardPlayerData.Init(TIME_TO_SAVE, true);
     _remoteSettingPersistentData.Init(TIME_TO_SAVE, true);
     engine::Debug::Log("PlayerData: data files loaded");
+    // An earlier game's save is carried over once, before anything reads these files.
+    DorunSaveDataConverter(this, settings).ConvertDorunDataToTovData();
 }
 
 void PlayerData::ResetData() {
