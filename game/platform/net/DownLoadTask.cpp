@@ -88,7 +88,9 @@ std::shared_ptr<DownLoadTask> DownLoadTask::CreateDownLoad(std::string url, std:
 
 bool DownLoadTask::ReceiveResponse(const engine::HttpResponseHead& head) {
     const int status = head.Status();
-    const int64_t announced = static_cast<int64_t>(head.ContentLength().value_or(0));
+    // A length no file can have counts as not announced.
+    const uint64_t length = head.ContentLength().value_or(0);
+    const int64_t announced = length > (uint64_t{1} << 62) ? 0 : static_cast<int64_t>(length);
     if (status == 206) {
         // The answer must say that it continues the partial file where it ends.
         auto range = engine::ParseContentRange(head.Header("Content-Range"));
