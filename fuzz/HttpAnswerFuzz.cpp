@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(answer.ok || !answer.problem.empty(), "a failed parse without a reason");
     Tierfall::HttpEnvelope envelope = Tierfall::ReadEnvelope(body);
     if (envelope.message == Tierfall::HttpMessage::succeed)
-        FUZZ_CHECK(answer.ok && answer.json.is_object() && answer.json["code"] == 0, "an envelope without code 0 passed");
+        FUZZ_CHECK(answer.ok && answer.json.is_object() && answer.json["code"] == 0,
+                   "an envelope without code 0 passed");
     (void)Tierfall::ErrorHintOf(envelope.json);
     return 0;
 }

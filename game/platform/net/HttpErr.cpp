@@ -26,6 +26,6 @@ void HttpErr::ErrHint(const HttpTask& task) const {
     if (!hint.empty()) engine::Debug::LogError(hint);
 }
 
-void HttpErr::Err(const HttpTask& task) const { engine::Debug::LogError(task.data()); }
+void HttpErr::Err(const HttpTask& task) const { engine::Debug::Log(task.data()); }
 
 }  // namespace Tierfall

@@ -109,7 +109,7 @@ engine::Routine HttpLayer::RequestRoutine(std::shared_ptr<HttpTask> task) {
             task->error = request->ErrorText();
             if (!httpErr.IsTimeOut(task->consumeTime, static_cast<float>(task->timeout), task->error)) {
                 engine::Debug::Log("网络超时");
-                engine::Debug::Log(task->data());
+                httpErr.Err(*task);
             }
             if (task->OnDefeated) task->OnDefeated(*task);
             Drop(task.get());

@@ -120,7 +120,9 @@ TEST(HttpClient, NetworkErrorsHaveTheirKinds) {
 
 TEST(HttpClient, AnExtraCaFileTrustsTheServerWithoutTurningVerificationOff) {
     LocalHttpServer tls(true);
-    tls.Routes().Get("/x", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    tls.Routes().Get("/x", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("ok", "text/plain");
+    });
     tls.Start();
     ScopedExtraCa trust(tls.CertificateFile());
     HttpClient client;
@@ -134,7 +136,9 @@ TEST(HttpClient, AnExtraCaFileTrustsTheServerWithoutTurningVerificationOff) {
 
 TEST(HttpClient, ATrustedCertificateForAnotherHostIsRefused) {
     LocalHttpServer tls(true, "DNS:elsewhere.test");
-    tls.Routes().Get("/x", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    tls.Routes().Get("/x", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("ok", "text/plain");
+    });
     tls.Start();
     ScopedExtraCa trust(tls.CertificateFile());
     HttpClient client;
