@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     task.nowLength = 300;
     const bool accepted = task.ReceiveResponse(head);
     if (accepted) {
-        FUZZ_CHECK(status == 200 || status == 206, "an error answer was taken for the file");
+        const bool whole = status == 416 && engine::ParseUnsatisfiedRange(head.Header("Content-Range")) == 300u;
+        FUZZ_CHECK(status == 200 || status == 206 || whole, "an error answer was taken for the file");
         if (status == 206) {
             auto range = engine::ParseContentRange(head.Header("Content-Range"));
             FUZZ_CHECK(range && range->first == 300, "a range that does not continue the partial file was accepted");

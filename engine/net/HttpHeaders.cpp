@@ -72,6 +72,14 @@ std::optional<ContentRange> ParseContentRange(std::string_view value) {
     return range;
 }
 
+std::optional<uint64_t> ParseUnsatisfiedRange(std::string_view value) {
+    value = Trim(value);
+    if (value.size() < 6 || !EqualsNoCase(value.substr(0, 6), "bytes ")) return std::nullopt;
+    value = Trim(value.substr(6));
+    if (value.substr(0, 2) != "*/") return std::nullopt;
+    return ParseDigits(value.substr(2));
+}
+
 void HttpResponseHead::AddLine(std::string_view line) {
     if (auto status = ParseStatusLine(line)) {
         _status = *status;

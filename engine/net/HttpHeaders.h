@@ -24,6 +24,8 @@ std::optional<int> ParseStatusLine(std::string_view line);
 std::optional<uint64_t> ParseContentLength(std::string_view value);
 // A Content-Range value of a partial answer; an unsatisfied range ("bytes */1000") is nothing.
 std::optional<ContentRange> ParseContentRange(std::string_view value);
+// The total of an unsatisfied range ("bytes */1000", sent with a 416).
+std::optional<uint64_t> ParseUnsatisfiedRange(std::string_view value);
 
 class HttpResponseHead {
 public:

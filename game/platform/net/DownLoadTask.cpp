@@ -112,6 +112,20 @@ bool DownLoadTask::ReceiveResponse(const engine::HttpResponseHead& head) {
         sumLength = announced;
         return true;
     }
+    if (status == 416 && nowLength > 0) {
+        // Nothing is left to send: the partial file is whole when it has the server's length (a run stopped
+        // before the move), and stale otherwise.
+        auto total = engine::ParseUnsatisfiedRange(head.Header("Content-Range"));
+        if (total && static_cast<int64_t>(*total) == nowLength) {
+            sumLength = nowLength;
+            _discardBody = true;
+            return true;
+        }
+        engine::Debug::LogWarning("Download: " + pathName + " does not match " + downPath + "; removed");
+        std::error_code ec;
+        std::filesystem::remove(pathName, ec);
+        nowLength = 0;
+    }
     // An error page is no part of the file.
     return false;
 }
@@ -123,6 +137,7 @@ bool DownLoadTask::ReceiveData(std::span<const uint8_t> chunk) {
         starttime = now;
     }
     if (!isdown) return false;
+    if (_discardBody) return true;
     datas.insert(datas.end(), chunk.begin(), chunk.end());
     nowLength += static_cast<int64_t>(chunk.size());
     totalScends = now - starttime;

@@ -71,6 +71,7 @@ public:
 
 private:
     bool _firstChunk = true;
+    bool _discardBody = false;  // the answer's body is not part of the file
 };
 
 }  // namespace Tierfall

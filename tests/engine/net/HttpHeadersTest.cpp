@@ -42,6 +42,12 @@ TEST(HttpHeaders, ContentRange) {
         EXPECT_FALSE(ParseContentRange(bad).has_value()) << bad;
 }
 
+TEST(HttpHeaders, UnsatisfiedRange) {
+    EXPECT_EQ(engine::ParseUnsatisfiedRange("bytes */1000"), 1000u);
+    for (const char* bad : {"bytes 0-1/2", "bytes */", "bytes *1000", "*/1000", "bytes */-1"})
+        EXPECT_FALSE(engine::ParseUnsatisfiedRange(bad).has_value()) << bad;
+}
+
 TEST(HttpHeaders, AStatusLineStartsANewAnswer) {
     engine::HttpResponseHead head;
     head.AddLine("HTTP/1.1 301 Moved\r\n");

@@ -145,13 +145,25 @@ TEST_F(DownLoadTaskTest, AnswersThatDoNotContinueThePartialFile) {
             return true;
         });
     });
+    // Nothing left to send: the partial file is whole (e), or longer than the server's file (f).
+    server.Routes().Get(R"(/left/(e|f)\.bin)", [&](const httplib::Request& req, httplib::Response& res) {
+        res.status = 416;
+        res.set_header("Content-Range", req.matches[1] == "e" ? "bytes */300" : "bytes */200");
+        res.set_content("<html>range not satisfiable</html>", "text/html");
+    });
+    // An error page (chunked, so that the test server keeps its status instead of answering the range).
     server.Routes().Get("/missing/c.bin", [&](const httplib::Request&, httplib::Response& res) {
         res.status = 404;
-        res.set_content("<html>not here</html>", "text/html");
+        res.set_chunked_content_provider("text/html", [](size_t offset, httplib::DataSink& sink) {
+            static const std::string page = "<html>not here</html>";
+            if (offset < page.size()) sink.write(page.data() + offset, page.size() - offset);
+            else sink.done();
+            return true;
+        });
     });
     server.Start();
     std::filesystem::create_directories(target);
-    for (const char* stem : {"a", "b", "c", "d"}) testsupport::WriteFile(target + "/" + stem, file.substr(0, 300));
+    for (const char* stem : {"a", "b", "c", "d", "e", "f"}) testsupport::WriteFile(target + "/" + stem, file.substr(0, 300));
 
     Progress whole;
     auto wholeTask = Download(server.Url("/whole/a.bin"), whole);
@@ -174,7 +186,18 @@ TEST_F(DownLoadTaskTest, AnswersThatDoNotContinueThePartialFile) {
         EXPECT_FALSE(testsupport::FileExists(target + "/" + name + ".bin")) << name;
     }
     EXPECT_TRUE(log.Contains(LogLevel::Error, "-----> the server's range does not continue"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "-----> HTTP/1.1 4"));
+
+    Progress whole416, stale416;
+    Download(server.Url("/left/e.bin"), whole416);
+    Download(server.Url("/left/f.bin"), stale416);
+    ASSERT_TRUE(FramesUntil([&] { return whole416.Done() && stale416.Done(); }));
+    EXPECT_EQ(whole416.finished, 1);
+    EXPECT_EQ(testsupport::ReadFile(target + "/e.bin"), file.substr(0, 300));
+    EXPECT_FALSE(testsupport::FileExists(target + "/e"));
+    EXPECT_EQ(stale416.defeated, 1);
+    EXPECT_FALSE(testsupport::FileExists(target + "/f"));  // the next start begins afresh
+    EXPECT_FALSE(testsupport::FileExists(target + "/f.bin"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "-----> HTTP/1.1 404"));
 }
 
 TEST_F(DownLoadTaskTest, NamesThatWouldLeaveTheFolderAreRefused) {
