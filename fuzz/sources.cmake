@@ -18,6 +18,7 @@ set(FUZZ_CODE_SOURCES
   ${CMAKE_SOURCE_DIR}/engine/io/FileIO.cpp
   ${CMAKE_SOURCE_DIR}/engine/io/Json.cpp
   ${CMAKE_SOURCE_DIR}/engine/io/PlayerPrefs.cpp
+  ${CMAKE_SOURCE_DIR}/engine/net/HttpHeaders.cpp
   ${CMAKE_SOURCE_DIR}/engine/physics/Collider.cpp
   ${CMAKE_SOURCE_DIR}/engine/physics/ConfigurableJoint.cpp
   ${CMAKE_SOURCE_DIR}/engine/physics/LayerTable.cpp
@@ -49,6 +50,8 @@ set(FUZZ_CODE_SOURCES
   ${CMAKE_SOURCE_DIR}/engine/render/Shader.cpp
   ${CMAKE_SOURCE_DIR}/engine/render/Texture.cpp
   ${CMAKE_SOURCE_DIR}/game/base/PieceValue.cpp
+  ${CMAKE_SOURCE_DIR}/game/platform/net/DownLoadTask.cpp
+  ${CMAKE_SOURCE_DIR}/game/platform/net/HttpAnswer.cpp
   ${CMAKE_SOURCE_DIR}/game/board/render/BallMaterial.cpp
   ${CMAKE_SOURCE_DIR}/game/board/render/PieceRenderData.cpp
   ${CMAKE_SOURCE_DIR}/game/board/render/PieceSkin.cpp
