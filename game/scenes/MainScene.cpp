@@ -20,6 +20,9 @@
 #include "game/board/behaviors/PieceBehaviorsSetup.h"
 #include "game/board/merge/PiecesMergeSystem.h"
 #include "game/board/render/PieceSkin.h"
+#include "game/boosters/BoosterTemplate.h"
+#include "game/boosters/BoostersManager.h"
+#include "game/data/BoostersConfigData.h"
 #include "game/data/PlayerData.h"
 #include "game/flow/GameSettingsObserver.h"
 #include "game/flow/GameSettingsScreenState.h"
@@ -225,6 +228,16 @@ void BuildMainScene(engine::Scene&) {
     levels->SetLevelTemplate(BoardTemplate::Build(boardConfig, &templates->GetTransform()));
     levels->SetPiecesManager(pieces);
 
+    // The boosters: their ball templates from the configuration, and the manager the shooters load them through.
+    BoostersConfigData boostersConfig;
+    boostersConfig.Load();
+    auto* boosters = GameObject::Create("BoostersManager")->AddComponent<BoostersManager>();
+    boosters->SetBoostersData(BoosterTemplate::BuildAll(boostersConfig, &templates->GetTransform()));
+    boosters->SetTiming(boostersConfig._autoMerge);
+    boosters->SetLevelsManager(levels);
+    boosters->SetPiecesManager(pieces);
+    levels->SetBoostersManager(boosters);
+
     auto* merge = GameObject::Create("PiecesMergeSystem")->AddComponent<PiecesMergeSystem>();
     auto* input = GameObject::Create("GameplayInput")->AddComponent<GameplayInput>();
 
@@ -236,6 +249,7 @@ void BuildMainScene(engine::Scene&) {
     gameplay->SetPiecesManager(pieces);
     gameplay->SetPiecesMergeSystem(merge);
     gameplay->SetCameraController(camera);
+    gameplay->SetBoostersManager(boosters);
 
     GameObject* cheeringObject = GameObject::Create("CheeringSystem");
     cheeringObject->SetActive(false);
