@@ -267,6 +267,7 @@ void BuildMainScene(engine::Scene&) {
         limits.shots = Options().shots;
         limits.gameSeconds = Options().gameSeconds;
         limits.progressLog = Options().progressLog;
+        limits.seed = Options().seed;
         player->Setup(gameplay, limits, Options().stats);
         screens = player;
     } else {
