@@ -73,6 +73,10 @@ Booster* BoosterTemplate::Build(const BoosterEntryData& entry, engine::Transform
     engine::GameObject& root = *parts.root;
     root.SetName("Booster " + std::to_string(entry._boosterId));
     Piece* piece = PiecesDataBuilder::AddBallComponents(parts);
+    // A booster at work rests where it landed for a few seconds, maybe high on the pile: it never counts
+    // towards losing the board.
+    for (engine::Transform* child : root.GetTransform().Children())
+        if (child->GetGameObject().Name() == "DeathCollider") child->GetGameObject().SetActive(false);
 
     if (PieceRenderer* renderer = parts.renderer) {
         // A ball that reads as special: no number, a bright rim all round and its own spark colour.
