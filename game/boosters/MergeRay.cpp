@@ -46,7 +46,7 @@ void MergeRay::UpdateRay(const glm::vec3& origin, float relativeSize, float time
         if (k > 0 && _jitter > 0.0f) p += normal * (_jitter * std::sin(beat * 12.9898f + static_cast<float>(k) * 78.233f));
         line->SetPosition(k, p);
     }
-    line->SetWidthMultiplier(_jitter > 0.0f ? 0.75f + 0.25f * std::sin(beat * 3.7f) : 1.0f);
+    line->SetWidthMultiplier(_jitter > 0.0f ? 1.0f + 0.3f * std::sin(beat * 3.7f) : 1.0f);
 }
 
 }  // namespace Tierfall

@@ -128,7 +128,7 @@ engine::GameObject* Glow(const std::string& name, engine::Transform* parent, con
 engine::GameObject* Beam(const std::string& name, engine::Transform* parent, const glm::vec4& color) {
     engine::GameObject* root = Glow(name, parent, color, true, 0, 2.0f);
     auto* line = root->AddComponent<engine::LineRenderer>();
-    line->SetWidth(0.2f, 0.1f);
+    line->SetWidth(0.3f, 0.14f);
     line->SetUseWorldSpace(true);
     line->SetColors(glm::vec4(1.0f), color);
     return root;

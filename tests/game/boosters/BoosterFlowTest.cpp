@@ -168,6 +168,10 @@ TEST_F(BoosterFlow, ButtonsFollowTheGatesASecondTapRestoresTheFirstAndAVideoRefi
     EXPECT_EQ(Button(0)->Quantity(), refill);
     EXPECT_TRUE(Shows(Button(0)->_boosterButton));
 
+    // Flying booster rewards land on their kind's button.
+    EXPECT_EQ(Gameplay()->GetHud()->GetHUDDestionation(CurrencyType::Booster1), &Button(0)->_image->GetTransform());
+    EXPECT_EQ(Gameplay()->GetHud()->GetHUDDestionation(CurrencyType::Booster2), &Button(1)->_image->GetTransform());
+
     // A disabled kind's button is switched off when the row is made again.
     Boosters()->GetBoostersData().Datas().at(0).Template()->SetEnabled(false);
     Boosters()->Init(Row(), [] {});
