@@ -74,6 +74,16 @@ void BoostersManager::CreatePoolBoosters(Ostrel::PoolSystem* poolSystem, engine:
         poolSystem->WarmPool(&booster->GetGameObject(), POOL_SIZE_PER_BOOSTER, poolParent);
 }
 
+bool BoostersManager::ForgetLostBooster() {
+    if (_boosterId == CurrencyType::Coins) return false;
+    const Shooter* shooter = CurrentShooter();
+    const Piece* loaded = shooter ? shooter->PieceInShooter() : nullptr;
+    if (shooter && (shooter->BoosterAnim() || (loaded && loaded->IsBooster()))) return false;
+    _boosterId = CurrencyType::Coins;
+    ResetParticles();
+    return true;
+}
+
 bool BoostersManager::BoosterAtWork() const {
     const Shooter* shooter = CurrentShooter();
     return shooter && shooter->BoosterActive();

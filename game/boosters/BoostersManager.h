@@ -85,6 +85,9 @@ public:
     CurrencyType LoadedBoosterId() const { return _boosterId; }
     bool HasBackgroundEffect() const { return static_cast<bool>(_boosterBgFx); }
     PlayerData* GetPlayerData() const { return _playerData; }
+    // A booster chosen on the row that the board it was loaded on no longer holds (that board ended): the
+    // manager forgets it and its background effect. True when there was one.
+    bool ForgetLostBooster();
     // A shot booster is still at work on the current board.
     bool BoosterAtWork() const;
     // The player's level, which gates the buttons.

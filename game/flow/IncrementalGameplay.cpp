@@ -103,7 +103,9 @@ void IncrementalGameplay::RefreshBoosters() {
     BoostersManager* boosters = _boostersManager.Get();
     Hud* hud = _hud.Get();
     BoosterUi* row = hud ? hud->GetBoosterUi() : nullptr;
-    if (!boosters || !row || boosters->LoadedBoosterId() != CurrencyType::Coins) return;
+    if (!boosters || !row) return;
+    boosters->ForgetLostBooster();
+    if (boosters->LoadedBoosterId() != CurrencyType::Coins) return;
     const bool shown = row->Shown();
     boosters->Init(row, [this] { SetCanMergeState(true); });
     if (shown) row->Show();

@@ -1,7 +1,7 @@
-// Owns one running game: builds the pools and the first boards, wires the heads-up display, the score counter
-// and the merge system, and offers the flow states the operations they drive (start, continue, revive and
-// restart a board, build the next board, read input and move or fire the shooter, show the tutorial). Every
-// physics step it checks for merges and records the board for saving.
+// Owns one running game: builds the pools and the first boards, wires the heads-up display, the score counter,
+// the merge system and the boosters, and offers the flow states the operations they drive (start, continue,
+// revive and restart a board, build the next board, read input and move or fire the shooter, show the
+// tutorial). Every physics step it checks for merges and records the board for saving.
 #pragma once
 
 #include <functional>

@@ -11,6 +11,7 @@
 #include "../flow/FlowFixture.h"
 #include "game/board/PieceBehaviors.h"
 #include "game/boosters/BoosterAutoMergeBehavior.h"
+#include "game/boosters/BoostersManager.h"
 #include "game/hud/BoosterButton.h"
 #include "game/hud/BoosterUi.h"
 #include "game/hud/Hud.h"
@@ -59,7 +60,11 @@ TEST_F(BoosterScreenshot, TheRowTheRaysAndTheBoardAfterThePulls) {
     PlayFirstBoard();
     for (auto [tier, x] : {std::pair{1, -2.4f}, {2, -1.2f}, {1, 0.0f}, {2, 1.2f}, {3, 2.4f}, {3, -3.0f}})
         PlaceBall(tier, x, 0.05f);
-    Seconds(1.5);
+    // Quicker rays and pulls than the shipped ones: drawn frames are slow, and the timing is tested elsewhere.
+    Tierfall::AutoMergeTimingData quick;
+    quick._rayGrowTime = quick._rayWaitTime = quick._rayDecreaseTime = 0.3f;
+    Gameplay()->GetBoostersManager()->SetTiming(quick);
+    Seconds(1.0);
     Tierfall::BoosterButton* button = Gameplay()->GetHud()->GetBoosterUi()->_boosterButtons.at(0).Get();
     Click(button->_boosterButton);
     Seconds(1.3);
