@@ -94,8 +94,16 @@ int32_t CurrenciesData::GetResources(CurrencyType currencyKey) const {
     return entry ? entry->Value : 0;
 }
 
+void CurrenciesData::SetBoosterInFlight(CurrencyType boosterId) {
+    const auto id = static_cast<int32_t>(boosterId);
+    if (id == _boosterInFlight) return;
+    _boosterInFlight = id;
+    ForceSave();
+}
+
 void CurrenciesData::InternalReset() {
     for (Currency& entry : _resourcesList) entry.Value = entry.InitValue < 0 ? 0 : entry.InitValue;
+    _boosterInFlight = 0;
 }
 
 void CurrenciesData::ReadJson(const engine::Json& object) {
@@ -105,6 +113,19 @@ void CurrenciesData::ReadJson(const engine::Json& object) {
         engine::Debug::LogWarning(std::string(DATA_PATH) + ": currency " + TypeText(entry.CurrencyType) +
                                   " holds a negative amount (" + std::to_string(entry.Value) + "); read as 0");
         entry.Value = 0;
+    }
+    // A booster that was shot but never finished its work (the run was killed or quit) is given back, once.
+    if (_boosterInFlight != 0) {
+        if (Currency* entry = _boosterInFlight == static_cast<int32_t>(CurrencyType::Booster1) ||
+                                      _boosterInFlight == static_cast<int32_t>(CurrencyType::Booster2)
+                                  ? GetCurrency(static_cast<CurrencyType>(_boosterInFlight))
+                                  : nullptr) {
+            engine::Debug::Log(std::string(DATA_PATH) + ": a booster of kind " + std::to_string(_boosterInFlight) +
+                               " was shot but never finished; it is given back");
+            if (entry->Value < std::numeric_limits<int32_t>::max()) ++entry->Value;
+        }
+        _boosterInFlight = 0;
+        SetDirty();
     }
 }
 

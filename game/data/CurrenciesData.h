@@ -42,6 +42,10 @@ public:
     // The entry's amount, or 0 when the wallet has no entry of that type.
     int32_t GetResources(CurrencyType currencyKey) const;
     int32_t BoostersAmountEachRV() const { return _boostersAmountEachRV; }
+    // The booster kind shot and still at work (Coins when none), written at once: a run that ends before the
+    // booster is done gets it back when the file is next read.
+    void SetBoosterInFlight(CurrencyType boosterId);
+    CurrencyType BoosterInFlight() const { return static_cast<CurrencyType>(_boosterInFlight); }
 
     const std::vector<Currency>& ResourcesList() const { return _resourcesList; }
 
@@ -49,6 +53,7 @@ public:
     void Fields(V& v) {
         v("_resourcesList", _resourcesList);
         v("_boostersAmountEachRV", _boostersAmountEachRV);
+        v("_boosterInFlight", _boosterInFlight);
     }
 
 protected:
@@ -66,6 +71,7 @@ private:
 
     std::vector<Currency> _resourcesList;
     int32_t _boostersAmountEachRV = 1;
+    int32_t _boosterInFlight = 0;
     engine::ObjRef<Ostrel::MessengerSystem> _messengerSystem;
 };
 

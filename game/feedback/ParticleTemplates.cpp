@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -123,6 +124,16 @@ engine::GameObject* Glow(const std::string& name, engine::Transform* parent, con
     return root;
 }
 
+// A lightning ray: a glowing line (its points set by whoever spawns it) with sparks along its start.
+engine::GameObject* Beam(const std::string& name, engine::Transform* parent, const glm::vec4& color) {
+    engine::GameObject* root = Glow(name, parent, color, true, 0, 2.0f);
+    auto* line = root->AddComponent<engine::LineRenderer>();
+    line->SetWidth(0.3f, 0.14f);
+    line->SetUseWorldSpace(true);
+    line->SetColors(glm::vec4(1.0f), color);
+    return root;
+}
+
 }  // namespace
 
 void ParticleTemplates::Fill(ParticlesManager& manager, engine::Transform* parent) {
@@ -140,7 +151,7 @@ void ParticleTemplates::Fill(ParticlesManager& manager, engine::Transform* paren
     setFx(Type::REWARDED_COINS, Glow("Fx RewardedCoins", parent, gold, true, 0, 0.6f), 5);
     setFx(Type::INTRO_LEVEL_PIECE, Glow("Fx IntroLevelPiece", parent, glm::vec4(1.0f), false, 20, 3.0f), 3);
     setFx(Type::BOOSTER_BACKGROUND, Glow("Fx BoosterBackground", parent, lightning, true, 0, 0.4f), 2);
-    setFx(Type::LIGHTNING_BEAM, Glow("Fx LightningBeam", parent, lightning, true, 0, 2.0f), 10);
+    setFx(Type::LIGHTNING_BEAM, Beam("Fx LightningBeam", parent, lightning), 10);
     setFx(Type::LIGHTNING_BREAK, Glow("Fx LightningBreak", parent, lightning, false, 24, 6.0f), 10);
     setFx(Type::LIGHTNING_PIECE, Glow("Fx LightningPiece", parent, lightning, true, 0, 1.0f), 10);
     for (size_t i = 0; i < manager._mergeEntry.size(); ++i) {

@@ -18,6 +18,7 @@
 #include "game/frame/PlayerDataSystem.h"
 #include "game/frame/PoolSystem.h"
 #include "game/frame/ServiceLocator.h"
+#include "game/hud/BoosterUi.h"
 #include "game/hud/Hud.h"
 #include "game/level/BoardPersistenceManager.h"
 #include "game/level/Level.h"
@@ -67,7 +68,7 @@ void IncrementalGameplay::Init() {
         input->SetKeyboardSpeed(_gameSettings->GameData().ShooterData().keyboardSpeed);
     PiecesManager* pieces = _piecesManager.Get();
     if (pieces) pieces->InitPieceManager(_poolSystem.Get(), PoolParent());
-    // No boosters in this build: the boosters manager has nothing to pool.
+    if (BoostersManager* boosters = _boostersManager.Get()) boosters->CreatePoolBoosters(_poolSystem.Get(), PoolParent());
     if (ParticlesManager* particles = _particlesManager.Get()) particles->CreatePoolParticles(_poolSystem.Get(), PoolParent());
 
     CreateFirstLevels();
@@ -93,7 +94,21 @@ void IncrementalGameplay::Init() {
     if (PiecesMergeSystem* merge = _piecesMergerSystem.Get())
         merge->Init(pieces, _scoreCounter.get(), _cheeringSystem.Get(), [this] { OnStartChainReaction(); },
                     [this](int maxStep) { OnFinishChainReaction(maxStep); });
+    if (BoostersManager* boosters = _boostersManager.Get())
+        boosters->Init(hud ? hud->GetBoosterUi() : nullptr, [this] { SetCanMergeState(true); });
     if (pieces) pieces->UpdateBallsDorunConversion();
+}
+
+void IncrementalGameplay::RefreshBoosters() {
+    BoostersManager* boosters = _boostersManager.Get();
+    Hud* hud = _hud.Get();
+    BoosterUi* row = hud ? hud->GetBoosterUi() : nullptr;
+    if (!boosters || !row) return;
+    boosters->ForgetLostBooster();
+    if (boosters->LoadedBoosterId() != CurrencyType::Coins) return;
+    const bool shown = row->Shown();
+    boosters->Init(row, [this] { SetCanMergeState(true); });
+    if (shown) row->Show();
 }
 
 void IncrementalGameplay::PlaceCameraTarget(bool reset) {
@@ -220,6 +235,8 @@ void IncrementalGameplay::SetGameplayState(bool active) {
 void IncrementalGameplay::StartLevel() {
     if (Level* level = GetCurrentLevel()) level->StartLevel(_firstLevelStarted, _boardPersistenceManager.Get(), [] {});
     _firstLevelStarted = false;
+    // A new board (or a restarted run) offers the boosters of the player's level.
+    RefreshBoosters();
 }
 
 namespace {
@@ -304,6 +321,7 @@ engine::Routine IncrementalGameplay::AfterChainReactionRoutine(float wait) {
     if (!_doingChainReaction && _isInGameplayState && _scoreCounter && _scoreCounter->HasToLevelUp()) {
         _scoreCounter->LevelUp();
         _shotPending = false;
+        RefreshBoosters();
     }
     co_await engine::NextFrame{};
 }

@@ -1,7 +1,7 @@
-// Owns one running game: builds the pools and the first boards, wires the heads-up display, the score counter
-// and the merge system, and offers the flow states the operations they drive (start, continue, revive and
-// restart a board, build the next board, read input and move or fire the shooter, show the tutorial). Every
-// physics step it checks for merges and records the board for saving.
+// Owns one running game: builds the pools and the first boards, wires the heads-up display, the score counter,
+// the merge system and the boosters, and offers the flow states the operations they drive (start, continue,
+// revive and restart a board, build the next board, read input and move or fire the shooter, show the
+// tutorial). Every physics step it checks for merges and records the board for saving.
 #pragma once
 
 #include <functional>
@@ -13,6 +13,7 @@
 #include "engine/core/Routine.h"
 #include "game/board/PiecesManager.h"
 #include "game/board/merge/PiecesMergeSystem.h"
+#include "game/boosters/BoostersManager.h"
 #include "game/feedback/ParticlesManager.h"
 #include "game/frame/Fsm.h"
 #include "game/frame/PoolSystem.h"
@@ -69,6 +70,7 @@ public:
     void SetCheeringSystem(CheeringSystem* cheering) { _cheeringSystem = cheering; }
     void SetCameraController(VirtualCameraController* controller) { _virtualCameraController = controller; }
     void SetFsm(Ostrel::Fsm* fsm) { _fsm = fsm; }
+    void SetBoostersManager(BoostersManager* boostersManager) { _boostersManager = boostersManager; }
     // A shot is asked for every frame (the debug option automaticShooter), aiming where autoAim says.
     void SetAutoplay(bool automaticShooter, AutoAim autoAim);
 
@@ -110,6 +112,7 @@ public:
     PlayerData* GetPlayerData() const { return _playerData; }
     GameSettings* GetGameSettings() const { return _gameSettings; }
     ScoreCounter* GetScoreCounter() const { return _scoreCounter.get(); }
+    BoostersManager* GetBoostersManager() const { return _boostersManager.Get(); }
     bool IsInGameplayState() const override { return _isInGameplayState; }
     bool IsGameOver() const;
     bool ShotPending() const { return _shotPending; }
@@ -128,6 +131,9 @@ private:
     void OnFinishChainReaction(int maxStep);
     engine::Routine AfterChainReactionRoutine(float wait);
     void FireGlobal(const char* transition);
+    // Builds the booster buttons again for the player's level (nothing while a booster is loaded), keeping the
+    // row shown or hidden as it was.
+    void RefreshBoosters();
 
     engine::ObjRef<GameplayInput> _gameplayInput;
     engine::ObjRef<LevelsManager> _levelsManager;
@@ -136,6 +142,7 @@ private:
     engine::ObjRef<CheeringSystem> _cheeringSystem;
     engine::ObjRef<VirtualCameraController> _virtualCameraController;
     engine::ObjRef<Ostrel::Fsm> _fsm;
+    engine::ObjRef<BoostersManager> _boostersManager;
     engine::ObjRef<Hud> _hud;
     std::unique_ptr<ScoreCounter> _scoreCounter;
     GameSettings* _gameSettings = nullptr;  // owned by the settings system, which outlives the main scene

@@ -11,6 +11,7 @@
 #include "game/data/PlayerData.h"
 #include "game/feedback/AudioManager.h"
 #include "game/frame/ServiceLocator.h"
+#include "game/hud/BoosterUi.h"
 #include "game/hud/CoinsUi.h"
 #include "game/hud/ProgressionCounterUi.h"
 #include "game/hud/ResourceUi.h"
@@ -148,7 +149,10 @@ void Hud::HideAll() {
 }
 
 void Hud::ShowBoosters(bool show) {
-    if (engine::GameObject* boosters = _boosterUi.Get()) boosters->SetActive(show);
+    BoosterUi* boosters = _boosterUi.Get();
+    if (!boosters) return;
+    if (show) boosters->Show();
+    else boosters->Hide();
 }
 
 void Hud::ShowShopNSpinningWheel(bool active) {

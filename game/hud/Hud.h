@@ -9,6 +9,7 @@
 
 #include "engine/core/ObjRef.h"
 #include "game/base/Currency.h"
+#include "game/hud/BoosterUi.h"
 #include "game/hud/CoinsUi.h"
 #include "game/hud/ParticlesFlying.h"
 #include "game/hud/ProgressionCounterUi.h"
@@ -34,7 +35,7 @@ public:
     engine::ObjRef<ProgressionCounterUi> _progressionCounterUi;
     engine::ObjRef<ScoreCounterUi> _scoreCounterUi;
     engine::ObjRef<CoinsUi> _coinsUi;
-    engine::ObjRef<engine::GameObject> _boosterUi;             // the booster buttons' root, may be empty
+    engine::ObjRef<BoosterUi> _boosterUi;                      // the booster buttons, may be empty
     engine::ObjRef<engine::GameObject> _shopNSpinningWheelUi;  // the shop-and-wheel widget, may be empty
     engine::ObjRef<UiPackage::UiButton> _settingsButton;
     engine::ObjRef<UiPackage::UiButton> _shopbutton;  // may be empty
@@ -47,6 +48,7 @@ public:
     ProgressionCounterUi* GetProgressionCounterUi() const { return _progressionCounterUi.Get(); }
     ScoreCounterUi* GetScoreCounterUi() const { return _scoreCounterUi.Get(); }
     CoinsUi* GetCoinsUi() const { return _coinsUi.Get(); }
+    BoosterUi* GetBoosterUi() const { return _boosterUi.Get(); }
     const ParticlesFlying& GetParticlesFlying() const { return _particlesFlying; }
 
     // Wires the buttons and the level-up listener and shows the coin balance at once. onNoAds is not used.

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/Strings.h"
 #include "game/hud/BoardNumberUi.h"
+#include "game/hud/BoosterUiBuilder.h"
 #include "game/hud/CoinsUi.h"
 #include "game/hud/ComboCounterUi.h"
 #include "game/hud/Hud.h"
@@ -255,6 +256,11 @@ HudParts BuildHud(engine::GameObject* screensParent, const HudConfig& config) {
     hud->_coinsUi = BuildCoins(coinsSlot, slot("CoinsGainSlot", HudLayout::COINS_GAIN, layout->_coinsGain), config,
                                coinIcon);
     hud->_settingsButton = BuildSettingsButton(slot("Settings", HudLayout::SETTINGS, layout->_settings), config);
+    // The booster buttons; flying booster rewards land on their icons.
+    const BoosterRowParts boosters = BuildBoosterRow(slot("Boosters", HudLayout::BOOSTERS, layout->_boosters), config);
+    hud->_boosterUi = boosters.boosterUi;
+    hud->_particlesFlying.booster1Destination = boosters.booster1Destination;
+    hud->_particlesFlying.booster2Destination = boosters.booster2Destination;
 
     // Icons fly in front of everything else in the display.
     hud->_particlesFlying.resourceUi = BuildRewardIcon(go, config);

@@ -67,6 +67,16 @@ HudSlot NextBallBeside(const Projected& p, glm::vec2 size, float scale, float to
     return Slot(L::NEXT_BALL, {x, y}, s);
 }
 
+// The booster buttons in the room left of the board, their foot level with the board's floor; shrunk if the
+// column is narrower than they are.
+HudSlot BoostersBeside(const Projected& p, float scale, float top) {
+    const float room = p.boardMin.x - 8.0f;
+    const float s = std::clamp(room / (L::BOOSTERS.x + 8.0f), 0.3f, scale);
+    const float x = std::max(4.0f + L::BOOSTERS.x * s * 0.5f, p.boardMin.x - 4.0f * s - L::BOOSTERS.x * s * 0.5f);
+    const float y = std::max(p.boardMax.y - L::BOOSTERS.y * s * 0.5f, top + L::BOOSTERS.y * s * 0.5f);
+    return Slot(L::BOOSTERS, {x, y}, s);
+}
+
 HudLayout Portrait(glm::vec2 size, const BoardFrame& board, float fov) {
     HudLayout l;
     const float w = size.x, h = size.y;
@@ -92,7 +102,9 @@ HudLayout Portrait(glm::vec2 size, const BoardFrame& board, float fov) {
     // Spare height goes under the board, where the column goes on down to the next one.
     l.boardAlignY = 1.0f;
     l.cameraOffset = FitBoardOffset(board, l.boardArea, fov, w / h, l.boardAlignY);
-    l.nextBall = NextBallBeside(Project(l, size, board, fov), size, 1.0f, boardTop);
+    const Projected projected = Project(l, size, board, fov);
+    l.nextBall = NextBallBeside(projected, size, 1.0f, boardTop);
+    l.boosters = BoostersBeside(projected, 1.0f, boardTop);
     return l;
 }
 
@@ -121,6 +133,8 @@ bool Landscape(glm::vec2 size, const BoardFrame& board, float fov, HudLayout& l)
     l.boardNumber = Hanging(L::BOARD_NUMBER, left, l.coinsGain.Max().y + 24.0f * s, s);
     l.progression = Hanging(L::PROGRESSION, left, l.boardNumber.Max().y + 12.0f * s, s);
     l.combo = Hanging(L::COMBO, left, std::max(l.progression.Max().y + 48.0f * s, (h - L::COMBO.y * s) * 0.5f), s);
+    // The booster buttons at the foot of the left column, clear of the combo.
+    l.boosters = Hanging(L::BOOSTERS, left, std::max(l.combo.Max().y + 24.0f * s, h - e - L::BOOSTERS.y * s), s);
 
     // Right column: the settings in the corner, the preview beside the shooter, the score clear of both.
     l.settings = FromTopLeft(L::SETTINGS, {w - e - L::SETTINGS.x * s, e}, s);

@@ -1,5 +1,6 @@
 #include "game/scenes/Autoplayer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,9 @@
 #include "game/frame/MessengerSystem.h"
 #include "game/frame/PoolSystem.h"
 #include "game/frame/ServiceLocator.h"
+#include "game/hud/BoosterButton.h"
+#include "game/hud/BoosterUi.h"
+#include "game/hud/Hud.h"
 #include "game/level/Level.h"
 #include "game/shooter/Shooter.h"
 
@@ -35,6 +39,7 @@ double WallSeconds() {
 void Autoplayer::Setup(IncrementalGameplay* gameplay, AutoplayLimits limits, std::shared_ptr<AutoplayStats> stats) {
     _gameplay = gameplay;
     _limits = std::move(limits);
+    _boosterRandom.seed(_limits.seed ^ 0xb0057e5ull);
     _stats = std::move(stats);
     if (gameplay) gameplay->SetAutoplay(true, [self = engine::ObjRef<Autoplayer>(this)]() -> std::optional<float> {
         Autoplayer* player = self.Get();
@@ -61,8 +66,53 @@ void Autoplayer::OnDestroy() {
     _progress = nullptr;
 }
 
-void Autoplayer::OnShotEvent(Ostrel::ShooterPieceShot) {
-    if (_stats) ++_stats->shots;
+void Autoplayer::OnShotEvent(Ostrel::ShooterPieceShot shot) {
+    if (!_stats) return;
+    ++_stats->shots;
+    if (shot.IsBooster) ++_stats->boostersUsed;
+}
+
+bool Autoplayer::BoardHoldsAPair() const {
+    IncrementalGameplay* gameplay = _gameplay.Get();
+    PiecesManager* pieces = gameplay ? gameplay->GetPiecesManager() : nullptr;
+    if (!pieces) return false;
+    std::vector<int> seen;
+    for (const auto& ref : pieces->GetPieces()) {
+        const Piece* piece = ref.Get();
+        if (!piece || !piece->IsIdle() || piece->IsBooster() || !piece->PieceValue()) continue;
+        const int tier = piece->PieceValue()->GetTierGlobal();
+        if (tier < pieces->StartOrder() || tier > pieces->EndOOrder()) continue;
+        if (std::find(seen.begin(), seen.end(), tier) != seen.end()) return true;
+        seen.push_back(tier);
+    }
+    return false;
+}
+
+void Autoplayer::MaybeUseBooster() {
+    IncrementalGameplay* gameplay = _gameplay.Get();
+    if (!gameplay || !gameplay->IsInGameplayState()) return;
+    BoostersManager* boosters = gameplay->GetBoostersManager();
+    Hud* hud = gameplay->GetHud();
+    BoosterUi* row = hud ? hud->GetBoosterUi() : nullptr;
+    Level* level = gameplay->GetCurrentLevel();
+    Shooter* shooter = level ? level->GetShooter() : nullptr;
+    Piece* loaded = shooter ? shooter->PieceInShooter() : nullptr;
+    if (!boosters || !row || !loaded || loaded->IsBooster() || !shooter->CanDoAction()) return;
+    if (boosters->LoadedBoosterId() != CurrencyType::Coins || boosters->BoosterAtWork()) return;
+    // One choice per ready ball.
+    if (_boosterDecidedFor.Get() == loaded) return;
+    _boosterDecidedFor = loaded;
+    BoosterButton* pick = nullptr;
+    for (const auto& ref : row->_boosterButtons)
+        if (BoosterButton* button = ref.Get();
+            button && button->GetGameObject().ActiveInHierarchy() && button->Quantity() > 0) {
+            pick = button;
+            break;
+        }
+    if (!pick || !BoardHoldsAPair()) return;
+    // One ready ball in six, drawn only when a booster could do something.
+    if (_boosterRandom() % 6 != 0) return;
+    pick->OnBoosterClicked();
 }
 
 void Autoplayer::OnLevelFinishedEvent(Ostrel::LevelFinished) {
@@ -77,6 +127,12 @@ std::optional<float> Autoplayer::ChooseAim() {
     if (!loaded || !loaded->PieceValue()) return std::nullopt;
     if (_aimFor.Get() == loaded && _aim) return _aim;
     _aimFor = loaded;
+    if (loaded->IsBooster()) {
+        // A booster works wherever it lands: it drops at a place of its own stream, clear of the game's.
+        const float share = static_cast<float>(_boosterRandom() % 1001) / 1000.0f;
+        _aim = level->GetLevelPos().x + (share * 2.0f - 1.0f) * loaded->ClampXPosition();
+        return _aim;
+    }
     // The highest resting ball of the same value is the one a straight drop reaches first.
     const float clampX = loaded->ClampXPosition();
     const Piece* best = nullptr;
@@ -136,6 +192,7 @@ void Autoplayer::Update() {
         _pending = nullptr;
         answer();
     }
+    MaybeUseBooster();
     Record();
     if (!_stats) return;
     Watch();
@@ -245,7 +302,8 @@ std::string AutoplayJson(const AutoplayStats& s) {
     out << "{\"shots\":" << s.shots << ",\"merges\":" << s.merges << ",\"longest_chain\":" << s.longestChain
         << ",\"boards_completed\":" << s.boardsCompleted << ",\"player_level\":" << s.playerLevel
         << ",\"score\":" << s.score << ",\"best_score\":" << s.bestScore << ",\"coins\":" << s.coins
-        << ",\"max_value\":\"" << s.maxValue << "\",\"lost\":" << s.losses << ",\"state_hash\":\"" << s.stateHash << "\"";
+        << ",\"max_value\":\"" << s.maxValue << "\",\"lost\":" << s.losses << ",\"boosters_used\":" << s.boostersUsed
+        << ",\"state_hash\":\"" << s.stateHash << "\"";
     out << ",\"frames\":" << s.frames << ",\"game_seconds\":" << s.gameSeconds << ",\"wall_seconds\":" << s.wallSeconds
         << ",\"startup_ms\":" << std::llround(s.startupSeconds * 1000.0) << ",\"peak_rss_kb\":" << s.peakRssKb
         << ",\"rss_kb_by_minute\":[";

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <random>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ struct AutoplayStats {
     std::string maxValue = "0";
     int maxGlobalTier = -1;
     int losses = 0;
+    long boostersUsed = 0;  // booster balls shot
     std::string stateHash = "0";
 
     long frames = 0;
@@ -54,6 +56,7 @@ struct AutoplayLimits {
     long shots = 0;             // stop after this many shots; 0 stops at the first gameplay frame
     double gameSeconds = -1.0;  // stop after this much game time; -1: no limit
     std::string progressLog;    // file for the progress lines; empty: none
+    uint64_t seed = 1;          // seeds the booster choices' own stream
 };
 
 class Autoplayer : public FlowScreens {
@@ -76,6 +79,10 @@ public:
 
 private:
     std::optional<float> ChooseAim();
+    // Loads a booster in place of a ready ball now and then (see the README), from its own random numbers.
+    void MaybeUseBooster();
+    // Two resting balls of one tier within the board's range: what a booster would pair.
+    bool BoardHoldsAPair() const;
     void Record();
     void Watch();
     void NotePeakMemory();
@@ -95,6 +102,9 @@ private:
     std::optional<float> _aim;
     engine::ObjRef<Piece> _aimFor;  // the loaded ball the aim was chosen for
     bool _done = false;
+    // Booster choices draw from here, not from the game's stream, so each choice is the same for the same seed.
+    std::mt19937_64 _boosterRandom;
+    engine::ObjRef<Piece> _boosterDecidedFor;  // the ready ball the last booster choice was made for
     long _lastProgressShots = -1;
     double _lastProgressTime = 0.0;
 };

@@ -128,6 +128,7 @@ int RunGame(const CommandLine& options) {
     sceneOptions.shots = options.shots < 0 ? std::numeric_limits<long>::max() : options.shots;
     sceneOptions.gameSeconds = options.gameSeconds;
     sceneOptions.progressLog = options.progressLog;
+    sceneOptions.seed = options.seed;
     if (options.autoplay) sceneOptions.stats = std::make_shared<AutoplayStats>();
     std::shared_ptr<AutoplayStats> stats = sceneOptions.stats;
     SetMainSceneOptions(std::move(sceneOptions));

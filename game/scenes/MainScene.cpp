@@ -21,6 +21,9 @@
 #include "game/board/behaviors/PieceBehaviorsSetup.h"
 #include "game/board/merge/PiecesMergeSystem.h"
 #include "game/board/render/PieceSkin.h"
+#include "game/boosters/BoosterTemplate.h"
+#include "game/boosters/BoostersManager.h"
+#include "game/data/BoostersConfigData.h"
 #include "game/data/PlayerData.h"
 #include "game/flow/GameSettingsObserver.h"
 #include "game/flow/GameSettingsScreenState.h"
@@ -227,6 +230,16 @@ void BuildMainScene(engine::Scene&) {
     levels->SetLevelTemplate(BoardTemplate::Build(boardConfig, &templates->GetTransform()));
     levels->SetPiecesManager(pieces);
 
+    // The boosters: their ball templates from the configuration, and the manager the shooters load them through.
+    BoostersConfigData boostersConfig;
+    boostersConfig.Load();
+    auto* boosters = GameObject::Create("BoostersManager")->AddComponent<BoostersManager>();
+    boosters->SetBoostersData(BoosterTemplate::BuildAll(boostersConfig, &templates->GetTransform()));
+    boosters->SetTiming(boostersConfig._autoMerge);
+    boosters->SetLevelsManager(levels);
+    boosters->SetPiecesManager(pieces);
+    levels->SetBoostersManager(boosters);
+
     auto* merge = GameObject::Create("PiecesMergeSystem")->AddComponent<PiecesMergeSystem>();
     auto* input = GameObject::Create("GameplayInput")->AddComponent<GameplayInput>();
 
@@ -238,6 +251,7 @@ void BuildMainScene(engine::Scene&) {
     gameplay->SetPiecesManager(pieces);
     gameplay->SetPiecesMergeSystem(merge);
     gameplay->SetCameraController(camera);
+    gameplay->SetBoostersManager(boosters);
 
     GameObject* cheeringObject = GameObject::Create("CheeringSystem");
     cheeringObject->SetActive(false);
@@ -255,6 +269,7 @@ void BuildMainScene(engine::Scene&) {
         limits.shots = Options().shots;
         limits.gameSeconds = Options().gameSeconds;
         limits.progressLog = Options().progressLog;
+        limits.seed = Options().seed;
         player->Setup(gameplay, limits, Options().stats);
         screens = player;
     } else {

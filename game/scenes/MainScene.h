@@ -19,6 +19,7 @@ struct MainSceneOptions {
     double gameSeconds = -1.0;             // ... or after this much game time (-1: no limit)
     std::string progressLog;               // autoplay's progress lines go here (empty: nowhere)
     std::shared_ptr<AutoplayStats> stats;  // filled by autoplay
+    uint64_t seed = 1;                     // the run's seed; autoplay's booster choices draw from a stream of their own
 };
 
 // Read by the next build of the main scene.

@@ -41,7 +41,7 @@ private:
 
 constexpr const char* FRESH =
     R"({"_resourcesList":[{"CurrencyType":0,"Value":100,"InitValue":100},{"CurrencyType":1,"Value":2,"InitValue":2}],)"
-    R"("_boostersAmountEachRV":3})";
+    R"("_boostersAmountEachRV":3,"_boosterInFlight":0})";
 
 class CurrenciesDataTest : public testing_support::EngineFixture {
 protected:
@@ -78,6 +78,26 @@ TEST_F(CurrenciesDataTest, FreshInstallStartsAtTheInitialAmountsAndWritesTheFile
     EXPECT_EQ(ReadFile(File()), FRESH);
     EXPECT_EQ(Coins(*wallet), 100);
     EXPECT_EQ(wallet->BoostersAmountEachRV(), 3);
+}
+
+TEST_F(CurrenciesDataTest, ABoosterShotButNeverFinishedIsGivenBackOnceAtTheNextStart) {
+    // The run was killed with a booster of kind 1 at work: it had been debited from 2 to 1.
+    WriteFile(File(), R"({"_resourcesList":[{"CurrencyType":0,"Value":100,"InitValue":100},)"
+                      R"({"CurrencyType":1,"Value":1,"InitValue":2}],"_boostersAmountEachRV":3,"_boosterInFlight":1})");
+    auto wallet = MakeWallet();
+    wallet->Init(5.0f, true);
+    EXPECT_EQ(wallet->GetResources(CurrencyType::Booster1), 2);
+    EXPECT_EQ(wallet->BoosterInFlight(), CurrencyType::Coins);
+    wallet->ForceSave();
+    auto again = MakeWallet();
+    again->Init(5.0f, true);
+    EXPECT_EQ(again->GetResources(CurrencyType::Booster1), 2);
+
+    // A marker of no booster kind gives nothing back.
+    WriteFile(File(), R"({"_resourcesList":[{"CurrencyType":0,"Value":100,"InitValue":100}],"_boosterInFlight":7})");
+    auto coins = MakeWallet();
+    coins->Init(5.0f, true);
+    EXPECT_EQ(Coins(*coins), 100);
 }
 
 TEST_F(CurrenciesDataTest, CreditsAndDebitsAreAnnouncedAndWrittenAtOnce) {

@@ -33,7 +33,7 @@ const std::vector<std::pair<std::string, std::string>> FIRST_START = {
      R"("NewUser":true,"SessionCount":0},"_appAttributesSettings":{}})"},
     {"currencies_data.json",
      R"({"_resourcesList":[{"CurrencyType":0,"Value":100,"InitValue":100},{"CurrencyType":1,"Value":2,"InitValue":2},)"
-     R"({"CurrencyType":2,"Value":2,"InitValue":2}],"_boostersAmountEachRV":1})"},
+     R"({"CurrencyType":2,"Value":2,"InitValue":2}],"_boostersAmountEachRV":1,"_boosterInFlight":0})"},
     {"skins_data.json",
      R"({"_piecesSkinData":[{"SkinId":1,"IsUsed":true}],"_backgroundsSkinData":[{"SkinId":1,"IsUsed":true}]})"},
     {"board_data.json", R"({"_boardPiecesData":[]})"},

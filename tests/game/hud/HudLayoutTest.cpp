@@ -266,10 +266,10 @@ TEST_F(HudLayoutTest, LandscapeReadsLargerAndPortraitRowsStayAboveTheBoard) {
     // The same window area: the landscape display is scaled up in its columns so its texts do not shrink.
     EXPECT_GT(landscape.score.scale, 1.4f);
     EXPECT_GT(landscapeBest, portraitBest * 0.85f);
-    // Portrait: every part but the preview sits above the board's area.
+    // Portrait: every part but the preview and the booster buttons (beside the board) sits above the board's area.
     const float boardTop = (1.0f - portrait.boardArea.max.y) * 1920.0f;
     portrait.ForEachSlot([&](const HudSlot& s) {
-        if (&s != &portrait.nextBall) {
+        if (&s != &portrait.nextBall && &s != &portrait.boosters) {
             EXPECT_LE(s.Max().y, boardTop + 0.5f);
         }
     });
