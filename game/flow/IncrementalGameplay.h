@@ -46,6 +46,8 @@ class PiecesMergeSystem;
 class PlayerData;
 class ScoreCounter;
 class VirtualCameraController;
+class DailyRewardManager;
+class SpinningWheelManager;
 
 class IncrementalGameplay : public IGameplayStateSource {
 public:
@@ -69,6 +71,8 @@ public:
     void SetCheeringSystem(CheeringSystem* cheering) { _cheeringSystem = cheering; }
     void SetCameraController(VirtualCameraController* controller) { _virtualCameraController = controller; }
     void SetFsm(Ostrel::Fsm* fsm) { _fsm = fsm; }
+    void SetDailyRewardManager(DailyRewardManager* manager);
+    void SetSpinningWheelManager(SpinningWheelManager* manager);
     // A shot is asked for every frame (the debug option automaticShooter), aiming where autoAim says.
     void SetAutoplay(bool automaticShooter, AutoAim autoAim);
 
@@ -107,6 +111,10 @@ public:
     VirtualCameraController* CameraController() const { return _virtualCameraController.Get(); }
     LevelsManager* GetLevelsManager() const { return _levelsManager.Get(); }
     Hud* GetHud() const { return _hud.Get(); }
+    DailyRewardManager* GetDailyRewardManager() const;
+    SpinningWheelManager* GetSpinningWheelManager() const;
+    // The prize wheel's button is offered: the wheel is on and the board level has reached its activation level.
+    bool SpinningWheelOffered() const;
     PlayerData* GetPlayerData() const { return _playerData; }
     GameSettings* GetGameSettings() const { return _gameSettings; }
     ScoreCounter* GetScoreCounter() const { return _scoreCounter.get(); }
@@ -156,6 +164,8 @@ private:
     AutoAim _autoAim;
     engine::RoutineHandle _afterChainRoutine;
     int _longestChain = 0;
+    engine::ObjRef<engine::Component> _dailyRewardManager;
+    engine::ObjRef<engine::Component> _spinningWheelManager;
 };
 
 }  // namespace Tierfall

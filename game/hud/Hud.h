@@ -9,6 +9,7 @@
 
 #include "engine/core/ObjRef.h"
 #include "game/base/Currency.h"
+#include "game/base/TimeUtils.h"
 #include "game/hud/CoinsUi.h"
 #include "game/hud/ParticlesFlying.h"
 #include "game/hud/ProgressionCounterUi.h"
@@ -27,6 +28,7 @@ class UiButton;
 namespace Tierfall {
 
 class PlayerData;
+class ShopNSpinningWheelUi;
 
 class Hud : public UiPackage::UiHud {
 public:
@@ -67,6 +69,10 @@ public:
     void ShowBoosters(bool show);
     void ShowShopNSpinningWheel(bool active);
     void DisableShopNSpinningWheel();
+    // The prize wheel's cooldown, kept by the shop-and-wheel widget (now when there is none).
+    void ResetSpinningWheelTimer(float seconds);
+    TimeUtils::DateTime SpinningWheelCountdownEndDate() const;
+    ShopNSpinningWheelUi* GetShopNSpinningWheelUi() const;
 
     void Update() override;
 

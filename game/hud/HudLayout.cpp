@@ -93,6 +93,8 @@ HudLayout Portrait(glm::vec2 size, const BoardFrame& board, float fov) {
     l.boardAlignY = 1.0f;
     l.cameraOffset = FitBoardOffset(board, l.boardArea, fov, w / h, l.boardAlignY);
     l.nextBall = NextBallBeside(Project(l, size, board, fov), size, 1.0f, boardTop);
+    // The prize wheel's button in the left column, level with the top of the board.
+    l.spinningWheel = Slot(L::SPINNING_WHEEL, {kSideColumn * 0.5f, boardTop + L::SPINNING_WHEEL.y * 0.5f + kRowGap});
     return l;
 }
 
@@ -128,6 +130,8 @@ bool Landscape(glm::vec2 size, const BoardFrame& board, float fov, HudLayout& l)
     l.score = Hanging(L::SCORE, w - column * 0.5f, e, s);
     for (const HudSlot* other : {&l.settings, &l.nextBall})
         if (l.score.Overlaps(*other)) l.score = Hanging(L::SCORE, l.score.center.x, other->Max().y + 16.0f * s, s);
+    // The prize wheel's button at the foot of the left column.
+    l.spinningWheel = Hanging(L::SPINNING_WHEEL, left, h - e - L::SPINNING_WHEEL.y * s, s);
     return true;
 }
 

@@ -46,6 +46,7 @@ void HudLayoutUi::Refresh(bool force) {
     Place(_settings, _layout.settings);
     Place(_combo, _layout.combo);
     Place(_nextBall, _layout.nextBall);
+    Place(_spinningWheel, _layout.spinningWheel);
     if (camera) camera->SetFramingArea(_layout.boardArea, _layout.boardAlignY);
 }
 
