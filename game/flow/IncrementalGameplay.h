@@ -71,6 +71,7 @@ public:
     void SetCheeringSystem(CheeringSystem* cheering) { _cheeringSystem = cheering; }
     void SetCameraController(VirtualCameraController* controller) { _virtualCameraController = controller; }
     void SetFsm(Ostrel::Fsm* fsm) { _fsm = fsm; }
+    Ostrel::Fsm* GetFsm() const { return _fsm.Get(); }
     void SetDailyRewardManager(DailyRewardManager* manager);
     void SetSpinningWheelManager(SpinningWheelManager* manager);
     // A shot is asked for every frame (the debug option automaticShooter), aiming where autoAim says.

@@ -244,7 +244,7 @@ ShopNSpinningWheelUi* BuildSpinningWheelWidget(engine::GameObject* slot, const H
     widget->_spinningWheelButton = button;
 
     engine::Text* label = Label("SpinningWheelCountdown", slot, Strings::Get("wheel.idle"), UiWidgets::BOTTOM,
-                                {size.x + 40.0f, 48}, {0, 0}, 36, c.textColor, c.outlineColor, 4);
+                                {size.x, 44}, {0, 0}, 30, c.textColor, c.outlineColor, 3);
     auto* countdown = slot->AddComponent<TovPackages::TimerUtils::UICountdown>();
     countdown->_buttonKey = "SpinningWheel";
     countdown->_countdownType = TovPackages::TimerUtils::CountdownType::HOURS_N_MINUTES;

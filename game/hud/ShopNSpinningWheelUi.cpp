@@ -91,6 +91,11 @@ bool ShopNSpinningWheelUi::CooldownRunning() const {
     return countdown && countdown->IsCountdownRunning();
 }
 
+bool ShopNSpinningWheelUi::Reachable() const {
+    const engine::CanvasGroup* group = _canvasGroup.Get();
+    return _shown && !_fading && group && group->Interactable() && GetGameObject().ActiveInHierarchy();
+}
+
 bool ShopNSpinningWheelUi::Attention() const {
     const engine::AnimationPlayer* animation = _timerAnimation.Get();
     return animation && animation->IsPlaying(ANIM_ATTENTION);

@@ -35,6 +35,8 @@ public:
     Tierfall::TimeUtils::DateTime CountdownEndDate() const;
     bool CooldownRunning() const;
     bool Shown() const { return _shown; }
+    // Fully shown: the button takes touches.
+    bool Reachable() const;
     bool Attention() const;
 
     void Update() override;

@@ -69,6 +69,7 @@ std::optional<CurrencyList> DailyRewardManager::GetDailyReward(int32_t currentDa
 }
 
 void DailyRewardManager::MarkDue() {
+    if (!_showDailyReward) engine::Debug::Log("DailyRewardManager: day " + std::to_string(CurrentLoginDay()) + " is due");
     _showDailyReward = true;
     if (_playerData) _playerData->SetDailyRewardFirstTimeShown(true);
 }
@@ -104,10 +105,13 @@ void DailyRewardManager::OnRVCompleted(bool completed) {
 }
 
 void DailyRewardManager::CollectMultiplied(int32_t multiplier, bool /*instant*/) {
+    // Only the day found due pays: once it is recorded the next day is no longer collected either, and a second
+    // press (or the video's answer after a claim) would pay it too.
+    const bool due = _showDailyReward;
     _showDailyReward = false;
     IDailyRewardView* view = View();
     const int32_t day = CurrentLoginDay();
-    if (_playerData && !_playerData->ContainDay(day)) {
+    if (due && _playerData && !_playerData->ContainDay(day)) {
         std::vector<Currency> paid;
         if (const std::optional<CurrencyList> bundle = GetDailyReward(day)) {
             for (const Currency& reward : bundle->Currencies) {
@@ -122,8 +126,10 @@ void DailyRewardManager::CollectMultiplied(int32_t multiplier, bool /*instant*/)
         }
         if (Ostrel::MessengerSystem* bus = _messengerSystem.Get())
             bus->Send(Ostrel::TrackDailyRewardEvent(TimeSystem::DayCount(), paid, multiplier > 1));
-        // Recorded now, before the icons land: a second press pays nothing.
+        // Recorded and written now, before the icons land: neither a second press nor a quit within the file's
+        // save delay may pay the day twice.
         _playerData->AddDailyDay(day);
+        _playerData->ForceSave();
         engine::Debug::Log("DailyRewardManager: day " + std::to_string(day) + " collected" +
                            (multiplier > 1 ? " x" + std::to_string(multiplier) : std::string()));
     }

@@ -1,9 +1,11 @@
 #include "game/screens/DailyRewardScreen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/PlayerData.h"
 #include "game/data/Strings.h"
@@ -54,7 +56,15 @@ void DailyItem::UpdateValues(int dayNumber, const CurrencyList* rewards, int num
             }
             if (engine::Image* icon = _rewardIcons[j].Get()) {
                 icon->GetGameObject().SetActive(true);
-                std::shared_ptr<engine::Sprite> sprite = UiPackage::UiSystem::GetIconSprite(reward.CurrencyType);
+                const size_t shown = std::min(rewards->Currencies.size(), _rewardIcons.size());
+                if (auto* rect = icon->GetComponent<engine::RectTransform>()) {
+                    const glm::vec2 at = rect->AnchoredPosition();
+                    const float x = (static_cast<float>(j) - (static_cast<float>(shown) - 1.0f) * 0.5f) * _iconSpacing;
+                    rect->SetAnchoredPosition({x, at.y});
+                }
+                const bool system = engine::World::Current().FindObjectOfType<UiPackage::UiSystem>() != nullptr;
+                std::shared_ptr<engine::Sprite> sprite =
+                    system ? UiPackage::UiSystem::GetIconSprite(reward.CurrencyType) : nullptr;
                 if (sprite) icon->SetSprite(sprite);
                 else icon->SetColor(IconColor(reward.CurrencyType));
             }
@@ -131,7 +141,8 @@ void DailyRewardScreen::OnFlyingResources(const Currency& currency, bool fromRV)
                                      : static_cast<engine::Component*>(_buttonClaim.Get());
     const auto* rect = from ? from->GetComponent<engine::RectTransform>() : nullptr;
     const glm::vec2 start = rect ? UiWidgets::ScreenPoint(*rect) : glm::vec2(0.0f);
-    UiPackage::UiSystem* system = UiPackage::UiSystem::IsAlive() ? UiPackage::UiSystem::Instance() : nullptr;
+    // Looked up, not Instance(): a screen shown without a screen system must not make one.
+    auto* system = engine::World::Current().FindObjectOfType<UiPackage::UiSystem>();
     UiPackage::UiHud* hud = system ? system->GetHud() : nullptr;
     if (!hud) {
         // Nothing to fly to: the wallet is credited at once.

@@ -34,6 +34,7 @@ public:
     glm::vec4 _currentDayColor{1.0f, 0.80f, 0.22f, 1.0f};
     glm::vec4 _nextDaysColor{0.52f, 0.36f, 0.86f, 1.0f};
     glm::vec3 _pointerOffset{0.0f};
+    float _iconSpacing = 50.0f;  // the shown icons sit side by side, centred across the tile
 
     // Shows `dayNumber` with its bundle; `numberOfActiveDays` is the current login day, whose tile takes the
     // pointer (may be null).

@@ -358,6 +358,8 @@ SpinningWheelScreen* BuildSpinningWheelScreen(GameObject* screensParent, const S
     picture->GetComponent<engine::RectTransform>()->Place(CENTER, {760, 760}, {0, 170});
     auto* image = picture->AddComponent<engine::RawImage>();
     image->SetTexture(target);
+    // A render target's rows start at the bottom.
+    image->SetUvRect({0.0f, 1.0f}, {1.0f, 0.0f});
     image->SetRaycastTarget(false);
     screen->_wheelPicture = picture->GetComponent<engine::RectTransform>();
 

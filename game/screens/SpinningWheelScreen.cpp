@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/core/Random.h"
 #include "game/base/Events.h"
 #include "game/data/GameSettings.h"
@@ -178,6 +179,8 @@ void SpinningWheelScreen::Play() {
         if (SpinningWheelScreen* screen = self.Get()) screen->OnSpinEnd(t);
     });
     _timer->Start(std::max(_spinningWheelData.animData.duration, 0.02f));
+    engine::Debug::Log("SpinningWheelScreen: spin for prize " + std::to_string(_rewardWinnerIndex) +
+                       (_fromSpinningAgain ? " (spin again)" : ""));
 }
 
 void SpinningWheelScreen::OnTick(Timer& timer) {
@@ -209,7 +212,8 @@ engine::Transform* SpinningWheelScreen::DestinationFor(CurrencyType type) const 
         default: own = _coinsDestination.Get(); break;
     }
     if (own) return own;
-    UiPackage::UiSystem* system = UiPackage::UiSystem::IsAlive() ? UiPackage::UiSystem::Instance() : nullptr;
+    // Looked up, not Instance(): a screen shown without a screen system must not make one.
+    auto* system = engine::World::Current().FindObjectOfType<UiPackage::UiSystem>();
     return RewardDestination(system ? system->GetHud() : nullptr, type);
 }
 
@@ -230,7 +234,8 @@ void SpinningWheelScreen::GetReward(int multiplier, std::function<void()> finish
     if (wheel) wheel->HideSliceHighlight();
     if (_rewardWinnerIndex < 0 || _rewardWinnerIndex >= static_cast<int>(_rewardList.size())) return;
     const RewardList& prize = _rewardList[static_cast<size_t>(_rewardWinnerIndex)];
-    UiPackage::UiSystem* system = UiPackage::UiSystem::IsAlive() ? UiPackage::UiSystem::Instance() : nullptr;
+    // Looked up, not Instance(): a screen shown without a screen system must not make one.
+    auto* system = engine::World::Current().FindObjectOfType<UiPackage::UiSystem>();
     UiPackage::UiHud* hud = system ? system->GetHud() : nullptr;
     const glm::vec2 start = ScreenPointOf(from);
     for (const Currency& currency : prize.Currencies) {
