@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/core/Time.h"
+#include "game/data/Strings.h"
 
 namespace Tierfall {
 
@@ -16,6 +17,11 @@ void ShopNSpinningWheelUi::Init(std::function<void()> /*onShopButton*/, std::fun
     engine::ObjRef<ShopNSpinningWheelUi> self(this);
     countdown->OnCountdownEnded.Remove(_endedBinding);
     countdown->OnCountDownStarted.Remove(_startedBinding);
+    Strings::LanguageChanged().Remove(_languageBinding);
+    _languageBinding = Strings::LanguageChanged().Add([self] {
+        if (ShopNSpinningWheelUi* ui = self.Get())
+            if (auto* c = ui->_spinningWheelCountdown.Get()) c->SetIdleText(Strings::Get("wheel.idle"));
+    });
     _endedBinding = countdown->OnCountdownEnded.Add([self] {
         if (ShopNSpinningWheelUi* ui = self.Get())
             if (engine::AnimationPlayer* animation = ui->_timerAnimation.Get()) animation->Play(ANIM_ATTENTION);
@@ -31,6 +37,7 @@ void ShopNSpinningWheelUi::Init(std::function<void()> /*onShopButton*/, std::fun
 }
 
 void ShopNSpinningWheelUi::OnDestroy() {
+    Strings::LanguageChanged().Remove(_languageBinding);
     if (auto* countdown = _spinningWheelCountdown.Get()) {
         countdown->OnCountdownEnded.Remove(_endedBinding);
         countdown->OnCountDownStarted.Remove(_startedBinding);

@@ -53,6 +53,7 @@ private:
     float _fadeTime = 0.0f;
     int _endedBinding = 0;
     int _startedBinding = 0;
+    int _languageBinding = 0;
 };
 
 }  // namespace Tierfall

@@ -349,7 +349,8 @@ SpinningWheelScreen* BuildSpinningWheelScreen(GameObject* screensParent, const S
     const glm::vec2 cardSize(900, 1480);
     GameObject* card = Card("SpinningWheelCard", &screen->GetGameObject(), cardSize, "wheel.title", c.headerColor, c);
 
-    auto target = std::make_shared<engine::RenderTexture>(640, 640, 24, 4);
+    // Sharp enough at the picture's size; a larger or multisampled target costs every frame the wheel shows.
+    auto target = std::make_shared<engine::RenderTexture>(512, 512, 24, 2);
     Stage stage = BuildStage(std::max(slices, 2), target);
     screen->_spinningWheel3d = stage.wheel;
     screen->_wheelCamera = stage.camera;

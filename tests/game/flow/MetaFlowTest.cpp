@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "FlowFixture.h"
 #include "engine/io/PlayerPrefs.h"
@@ -135,31 +136,51 @@ protected:
     void SetUp() override {
         if (!HasGraphics()) GTEST_SKIP() << "no display for OpenGL; run under xvfb-run to draw for real";
     }
-    void Shot(const char* name) {
+    std::vector<glm::u8vec4> Shot(const char* name) {
         const char* dir = std::getenv("TIERFALL_FLOW_SHOTS");
         const std::string path = (dir && *dir ? std::string(dir) : data.Path()) + "/" + name;
-        EXPECT_TRUE(world->GetModule<engine::Graphics>()->SaveScreenshot(path)) << path;
+        engine::Graphics* graphics = world->GetModule<engine::Graphics>();
+        EXPECT_TRUE(graphics->SaveScreenshot(path)) << path;
+        std::vector<glm::u8vec4> pixels;
+        EXPECT_TRUE(graphics->ReadPixels(nullptr, {0, 0, 540, 960}, pixels));
+        return pixels;
+    }
+    static double ChangedShare(const std::vector<glm::u8vec4>& a, const std::vector<glm::u8vec4>& b) {
+        if (a.size() != b.size() || a.empty()) return 0.0;
+        size_t changed = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (glm::any(glm::greaterThan(glm::abs(glm::ivec4(a[i]) - glm::ivec4(b[i])), glm::ivec4(24)))) ++changed;
+        return static_cast<double>(changed) / static_cast<double>(a.size());
     }
 };
 
 TEST_F(MetaScreensShots, DailyRewardWheelMidSpinAfterAWinAndTheCountdown) {
     MakeDayDue(3);
     ASSERT_TRUE(RunUntilState("DailyRewardScreenState", 2.0)) << State();
-    Frames(30);
-    Shot("daily-reward.png");
+    Frames(20);
+    const std::vector<glm::u8vec4> daily = Shot("daily-reward.png");
     Click(Stacked<Tierfall::DailyRewardScreen>()->_buttonClaim);
     EnterPlay();
     OfferWheel();
+    const std::vector<glm::u8vec4> board = Shot("hud-wheel-button.png");
+    EXPECT_GT(ChangedShare(daily, board), 0.05) << "the daily reward screen is not drawn";
+    // A short spin keeps the windowed test quick.
+    Tierfall::SpinningWheelData data = Settings().GameData().SpinningWheelData();
+    data.animData.duration = 1.2f;
+    Tierfall::SpinningWheelScreen* wheel = UiPackage::UiSystem::GetScreen<Tierfall::SpinningWheelScreen>();
+    wheel->InitData(nullptr, data);
     Tierfall::SpinningWheelScreen* screen = OpenWheel();
     ASSERT_NE(screen, nullptr);
     Click(screen->_spinButton);
-    Seconds(2.0);
-    Shot("wheel-mid-spin.png");
-    ASSERT_TRUE(RunUntil([&] { return !screen->Spinning(); }, 6.0));
-    Frames(8);
-    Shot("wheel-won.png");
-    ASSERT_TRUE(RunUntilState("GameplayState", 6.0)) << State();
-    Frames(40);
+    Seconds(0.5);
+    const std::vector<glm::u8vec4> spinning = Shot("wheel-mid-spin.png");
+    EXPECT_GT(ChangedShare(spinning, board), 0.05) << "the wheel's screen is not drawn";
+    ASSERT_TRUE(RunUntil([&] { return !screen->Spinning(); }, 3.0));
+    Frames(4);
+    // The wheel has turned on between the two pictures.
+    EXPECT_GT(ChangedShare(Shot("wheel-won.png"), spinning), 0.01);
+    ASSERT_TRUE(RunUntilState("GameplayState", 4.0)) << State();
+    Frames(30);
     Shot("hud-wheel-countdown.png");
 }
 
