@@ -1,5 +1,7 @@
 #include "game/frame/DelayBar.h"
 
+#include "engine/core/GameObject.h"
+
 namespace TovPackages::TimerUtils {
 
 void DelayBar::Start() {

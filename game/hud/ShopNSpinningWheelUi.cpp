@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/data/Strings.h"
 
