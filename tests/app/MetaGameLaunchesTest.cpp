@@ -78,6 +78,15 @@ TEST_F(DailyRewardLaunchDays, TheCalendarFollowsLaunchDaysAndCollections) {
     EXPECT_TRUE(calendar["_dailyRewardDays"].empty());
 }
 
+TEST(ClockOffsetOption, AnOffsetThatIsNoWholeNumberOfDaysInRangeIsRefused) {
+    for (const char* bad : {"x", "1.5", "", "10001", "-10001", "99999999999"}) {
+        const auto r = RunProcess(TIERFALL_BINARY_PATH, {"--clock-offset-days", bad});
+        EXPECT_EQ(r.exitCode, 2) << bad << "\n" << r.output;
+        EXPECT_NE(r.output.find("--clock-offset-days"), std::string::npos) << r.output;
+    }
+    EXPECT_NE(RunProcess(TIERFALL_BINARY_PATH, {"--help"}).output.find("--clock-offset-days"), std::string::npos);
+}
+
 TEST_F(DailyRewardLaunchDays, ThePrizeWheelsCooldownRunsOnAfterARestart) {
     // A player on board 2, where the wheel is offered.
     std::ofstream(dataDir + "/player_progression_data.json")
