@@ -46,10 +46,10 @@ using UiWidgets::CENTER;
 using UiWidgets::Label;
 using UiWidgets::Panel;
 using UiWidgets::TOP;
-const glm::vec4 WHITE(1.0f);
+const glm::vec4 kWhite(1.0f);
 
 template <class T>
-T* ScreenObject(const std::string& name, GameObject* parent, const ScreensConfig& c) {
+T* MetaScreenObject(const std::string& name, GameObject* parent, const ScreensConfig& c) {
     GameObject* go = engine::CreateUiObject(name, parent);
     go->GetComponent<engine::RectTransform>()->FillParent();
     go->SetActive(false);
@@ -61,17 +61,17 @@ T* ScreenObject(const std::string& name, GameObject* parent, const ScreensConfig
     return screen;
 }
 
-GameObject* Card(const std::string& name, GameObject* parent, glm::vec2 size, const std::string& titleKey,
+GameObject* MetaCard(const std::string& name, GameObject* parent, glm::vec2 size, const std::string& titleKey,
                  const glm::vec4& header, const ScreensConfig& c) {
     GameObject* card = Panel(name, parent, CENTER, size, {0, 0}, c.panelColor, 70);
     GameObject* top = Panel(name + "Header", card, TOP, {size.x, 190}, {0, 0}, header, 70);
     Panel(name + "HeaderBase", top, BOTTOM, {size.x, 70}, {0, 0}, header, 0);
-    Localize(Label(name + "Title", top, "", CENTER, {size.x - 60, 140}, {0, 4}, 96, WHITE,
+    Localize(Label(name + "Title", top, "", CENTER, {size.x - 60, 140}, {0, 4}, 96, kWhite,
                    UiWidgets::Shade(header, 0.55f), 5), titleKey);
     return card;
 }
 
-UiWidgets::ButtonLook Look(const glm::vec4& color, float fontSize = 68.0f) {
+UiWidgets::ButtonLook MetaLook(const glm::vec4& color, float fontSize = 68.0f) {
     UiWidgets::ButtonLook look;
     look.color = color;
     look.outline = UiWidgets::Shade(color, 0.5f);
@@ -80,14 +80,14 @@ UiWidgets::ButtonLook Look(const glm::vec4& color, float fontSize = 68.0f) {
 }
 
 template <class T>
-T* KeyedButton(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
+T* MetaKeyedButton(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
                const std::string& key, const UiWidgets::ButtonLook& look) {
     T* button = UiWidgets::PillButton<T>(name, parent, anchor, size, pos, "", look);
     LocalizedText::Bind(button->_textLbl.Get(), key);
     return button;
 }
 
-engine::Image* NoRaycast(GameObject* go) {
+engine::Image* MetaNoRaycast(GameObject* go) {
     auto* image = go->GetComponent<engine::Image>();
     image->SetRaycastTarget(false);
     return image;
@@ -97,21 +97,21 @@ DailyItem* BuildDayTile(GameObject* parent, int index, glm::vec2 pos, glm::vec2 
     const std::string name = "DailyItem" + std::to_string(index);
     GameObject* outline = Panel(name, parent, CENTER, size, pos, c.headerColor, 34);
     auto* item = outline->AddComponent<DailyItem>();
-    item->_outline = NoRaycast(outline);
-    NoRaycast(Panel(name + "Face", outline, CENTER, size - glm::vec2(16, 16), {0, 0}, c.panelColor, 28));
+    item->_outline = MetaNoRaycast(outline);
+    MetaNoRaycast(Panel(name + "Face", outline, CENTER, size - glm::vec2(16, 16), {0, 0}, c.panelColor, 28));
     item->_dayNumber = Label(name + "Day", outline, "", TOP, {size.x, 60}, {0, -12}, 42, c.inkColor);
     // Up to three icons side by side: coins and the two boosters.
     for (int k = 0; k < 3; ++k) {
         GameObject* icon = Panel(name + "Icon" + std::to_string(k), outline, CENTER, {64, 64},
                                  {-50.0f + 50.0f * static_cast<float>(k), 6}, c.goldColor, 32);
-        item->_rewardIcons.emplace_back(NoRaycast(icon));
+        item->_rewardIcons.emplace_back(MetaNoRaycast(icon));
     }
-    item->_rewardText = Label(name + "Amount", outline, "", BOTTOM, {size.x, 64}, {0, 14}, 50, WHITE,
+    item->_rewardText = Label(name + "Amount", outline, "", BOTTOM, {size.x, 64}, {0, 14}, 50, kWhite,
                               UiWidgets::Shade(c.headerColor, 0.55f), 4);
     GameObject* collected = Panel(name + "Collected", outline, CENTER, size - glm::vec2(16, 16), {0, 0},
                                   {0.28f, 0.78f, 0.42f, 0.82f}, 28);
-    NoRaycast(collected);
-    Localize(Label(name + "CollectedLabel", collected, "", CENTER, {size.x, 70}, {0, 0}, 50, WHITE,
+    MetaNoRaycast(collected);
+    Localize(Label(name + "CollectedLabel", collected, "", CENTER, {size.x, 70}, {0, 0}, 50, kWhite,
                    {0.12f, 0.40f, 0.2f, 1.0f}, 4), "daily.collected");
     item->_collectedIcon = collected->GetComponent<engine::Image>();
     item->_currentDayColor = c.goldColor;
@@ -170,7 +170,7 @@ std::shared_ptr<engine::Mesh> Wedge(float radius, float degrees, const glm::vec4
     return mesh;
 }
 
-GameObject* MeshChild(const std::string& name, GameObject* parent, std::shared_ptr<engine::Mesh> mesh,
+GameObject* WheelMeshChild(const std::string& name, GameObject* parent, std::shared_ptr<engine::Mesh> mesh,
                       const std::shared_ptr<engine::Material>& material, const glm::vec3& localPosition) {
     GameObject* go = GameObject::Create(name);
     go->GetTransform().SetParent(&parent->GetTransform(), false);
@@ -180,7 +180,7 @@ GameObject* MeshChild(const std::string& name, GameObject* parent, std::shared_p
     return go;
 }
 
-std::shared_ptr<engine::Material> Lit(const glm::vec4& color, float glossiness = 0.4f) {
+std::shared_ptr<engine::Material> WheelLit(const glm::vec4& color, float glossiness = 0.4f) {
     auto material = engine::Material::Create("Standard", "Wheel");
     material->SetColor(color);
     material->SetFloat("_Glossiness", glossiness);
@@ -219,7 +219,7 @@ Stage BuildStage(int sliceCount, const std::shared_ptr<engine::RenderTexture>& t
     stage.camera = camera;
 
     // The rim and the disc behind the slices.
-    MeshChild("WheelRim", root, engine::Primitives::Cylinder(kRadius * 1.1f, 0.3f, 48), Lit({0.45f, 0.30f, 0.78f, 1.0f}),
+    WheelMeshChild("WheelRim", root, engine::Primitives::Cylinder(kRadius * 1.1f, 0.3f, 48), WheelLit({0.45f, 0.30f, 0.78f, 1.0f}),
               {0.0f, 0.0f, 0.18f})
         ->GetTransform()
         .SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
@@ -243,16 +243,16 @@ Stage BuildStage(int sliceCount, const std::shared_ptr<engine::RenderTexture>& t
         auto* sliceComponent = go->AddComponent<SpinningWheelSlice>();
         wheel3d->_slices.emplace_back(sliceComponent);
         auto unlit = engine::Material::Create("Standard", "Slice");
-        unlit->SetColor(WHITE);
+        unlit->SetColor(kWhite);
         unlit->SetFloat("_Glossiness", 0.2f);
-        MeshChild("Wedge", go, Wedge(kRadius, slice - 1.0f, colors[i % 4]), unlit, {0.0f, -kPrizeRadius, 0.04f});
+        WheelMeshChild("Wedge", go, Wedge(kRadius, slice - 1.0f, colors[i % 4]), unlit, {0.0f, -kPrizeRadius, 0.04f});
         // A peg on the border to the next slice.
         const glm::quat pegTurn = glm::angleAxis(glm::radians(slice * (static_cast<float>(i) + 0.5f)), glm::vec3(0, 0, 1));
-        GameObject* peg = MeshChild("Peg" + std::to_string(i), wheel, engine::Primitives::Sphere(0.09f, 10, 6),
-                                    Lit(WHITE, 0.8f), pegTurn * glm::vec3(0.0f, kRadius * 0.98f, -0.1f));
+        GameObject* peg = WheelMeshChild("Peg" + std::to_string(i), wheel, engine::Primitives::Sphere(0.09f, 10, 6),
+                                    WheelLit(kWhite, 0.8f), pegTurn * glm::vec3(0.0f, kRadius * 0.98f, -0.1f));
         peg->AddComponent<engine::SphereCollider>()->SetRadius(0.09f);
     }
-    MeshChild("Hub", root, engine::Primitives::Sphere(0.32f, 16, 8), Lit({1.0f, 0.86f, 0.3f, 1.0f}, 0.8f),
+    WheelMeshChild("Hub", root, engine::Primitives::Sphere(0.32f, 16, 8), WheelLit({1.0f, 0.86f, 0.3f, 1.0f}, 0.8f),
               {0.0f, 0.0f, -0.15f});
 
     // The pin hangs over the top of the wheel and swings about its upper end.
@@ -265,21 +265,21 @@ Stage BuildStage(int sliceCount, const std::shared_ptr<engine::RenderTexture>& t
     pinBody->SetAngularDrag(2.0f);
     pinBody->SetConstraints(engine::RigidbodyConstraints::FreezePosition | engine::RigidbodyConstraints::FreezeRotationX |
                             engine::RigidbodyConstraints::FreezeRotationY);
-    GameObject* pinShape = MeshChild("PinShape", pin, engine::Primitives::Box({0.16f, 0.42f, 0.16f}),
-                                     Lit({0.92f, 0.22f, 0.28f, 1.0f}, 0.7f), {0.0f, -0.2f, 0.0f});
+    GameObject* pinShape = WheelMeshChild("PinShape", pin, engine::Primitives::Box({0.16f, 0.42f, 0.16f}),
+                                     WheelLit({0.92f, 0.22f, 0.28f, 1.0f}, 0.7f), {0.0f, -0.2f, 0.0f});
     pinShape->AddComponent<engine::BoxCollider>()->SetSize({0.16f, 0.42f, 0.16f});
     wheel3d->_pin = pin->AddComponent<FortuneWheelPin>();
 
     // The winning slice ends under the pin: its highlight waits there.
     auto glow = engine::Material::Create("Particles/Additive", "WheelGlow");
     glow->SetColor({1.0f, 0.9f, 0.4f, 0.8f});
-    GameObject* reward = MeshChild("SliceHighlightReward", root, engine::Primitives::Sphere(0.62f, 20, 10), glow,
+    GameObject* reward = WheelMeshChild("SliceHighlightReward", root, engine::Primitives::Sphere(0.62f, 20, 10), glow,
                                    {0.0f, kPrizeRadius, -0.2f});
     reward->GetTransform().SetLocalScale({1.0f, 1.0f, 0.2f});
     wheel3d->_sliceHighligthReward = reward;
     auto soft = engine::Material::Create("Particles/Alpha", "WheelMark");
     soft->SetColor({1.0f, 1.0f, 1.0f, 0.25f});
-    GameObject* mark = MeshChild("SliceHighlight", root, engine::Primitives::Sphere(0.55f, 20, 10), soft,
+    GameObject* mark = WheelMeshChild("SliceHighlight", root, engine::Primitives::Sphere(0.55f, 20, 10), soft,
                                  {0.0f, kPrizeRadius, -0.2f});
     mark->GetTransform().SetLocalScale({1.0f, 1.0f, 0.1f});
     wheel3d->_sliceHighligth = mark;
@@ -315,7 +315,7 @@ Stage BuildStage(int sliceCount, const std::shared_ptr<engine::RenderTexture>& t
 
 DailyRewardScreen* BuildDailyRewardScreen(GameObject* screensParent, const ScreensConfig& c, DailyRewardManager* manager,
                                           int numberOfDays) {
-    auto* screen = ScreenObject<DailyRewardScreen>("DailyRewardScreen", screensParent, c);
+    auto* screen = MetaScreenObject<DailyRewardScreen>("DailyRewardScreen", screensParent, c);
     screen->_dailyRewardManager = manager;
     const int days = std::max(numberOfDays, 1);
     const int perRow = 4;
@@ -323,7 +323,7 @@ DailyRewardScreen* BuildDailyRewardScreen(GameObject* screensParent, const Scree
     const glm::vec2 tile(196, 250);
     const float gap = 18.0f;
     const glm::vec2 cardSize(900.0f, 190.0f + 60.0f + static_cast<float>(rows) * (tile.y + 60.0f) + 420.0f);
-    GameObject* card = Card("DailyRewardCard", &screen->GetGameObject(), cardSize, "daily.title", c.headerColor, c);
+    GameObject* card = MetaCard("DailyRewardCard", &screen->GetGameObject(), cardSize, "daily.title", c.headerColor, c);
     for (int i = 0; i < days; ++i) {
         const int row = i / perRow;
         const int inRow = std::min(perRow, days - row * perRow);
@@ -333,21 +333,21 @@ DailyRewardScreen* BuildDailyRewardScreen(GameObject* screensParent, const Scree
     }
     // Today's tab over the current tile.
     GameObject* pointer = Panel("TodayPointer", card, CENTER, {150, 52}, {0, 0}, c.goldColor, 26);
-    NoRaycast(pointer);
-    Localize(Label("TodayLabel", pointer, "", CENTER, {150, 52}, {0, 2}, 36, WHITE, {0.55f, 0.33f, 0.05f, 1.0f}, 3),
+    MetaNoRaycast(pointer);
+    Localize(Label("TodayLabel", pointer, "", CENTER, {150, 52}, {0, 2}, 36, kWhite, {0.55f, 0.33f, 0.05f, 1.0f}, 3),
              "daily.today");
     screen->_pointer = pointer;
     screen->_rvButton = UiWidgets::PillButton<UiPackage::RvButton>("DailyRvButton", card, BOTTOM, {640, 150},
-                                                                   {0, 230}, "", Look(c.blueColor, 62));
-    screen->_buttonClaim = KeyedButton<UiPackage::UiButton>("DailyClaimButton", card, BOTTOM, {480, 130}, {0, 70},
-                                                            "daily.claim", Look(c.greenColor));
+                                                                   {0, 230}, "", MetaLook(c.blueColor, 62));
+    screen->_buttonClaim = MetaKeyedButton<UiPackage::UiButton>("DailyClaimButton", card, BOTTOM, {480, 130}, {0, 70},
+                                                            "daily.claim", MetaLook(c.greenColor));
     return screen;
 }
 
 SpinningWheelScreen* BuildSpinningWheelScreen(GameObject* screensParent, const ScreensConfig& c, int slices) {
-    auto* screen = ScreenObject<SpinningWheelScreen>("SpinningWheelScreen", screensParent, c);
+    auto* screen = MetaScreenObject<SpinningWheelScreen>("SpinningWheelScreen", screensParent, c);
     const glm::vec2 cardSize(900, 1480);
-    GameObject* card = Card("SpinningWheelCard", &screen->GetGameObject(), cardSize, "wheel.title", c.headerColor, c);
+    GameObject* card = MetaCard("SpinningWheelCard", &screen->GetGameObject(), cardSize, "wheel.title", c.headerColor, c);
 
     // Sharp enough at the picture's size; a larger or multisampled target costs every frame the wheel shows.
     auto target = std::make_shared<engine::RenderTexture>(512, 512, 24, 2);
@@ -377,16 +377,16 @@ SpinningWheelScreen* BuildSpinningWheelScreen(GameObject* screensParent, const S
     countdown->_countdownDisplayText = time;
     screen->_countdown = countdown;
 
-    screen->_spinButton = KeyedButton<UiPackage::UiButton>("WheelSpinButton", card, BOTTOM, {520, 160}, {0, 375},
-                                                           "wheel.spin", Look(c.greenColor, 80));
-    screen->_spinAgainButton = KeyedButton<UiPackage::RvButton>("WheelSpinAgainButton", card, BOTTOM, {620, 130},
-                                                                {0, 215}, "wheel.spin_again", Look(c.blueColor, 56));
-    screen->_rvButton = KeyedButton<UiPackage::RvButton>("WheelClaimRvButton", card, BOTTOM, {620, 130}, {0, 215},
-                                                         "wheel.claim_rv", Look(c.blueColor, 56));
-    screen->_spinAgainNoThanksButton = KeyedButton<UiPackage::UiButton>(
-        "WheelNoThanksButton", card, BOTTOM, {420, 110}, {0, 70}, "wheel.no_thanks", Look({0.62f, 0.58f, 0.70f, 1.0f}, 52));
-    screen->_cancelButton = KeyedButton<UiPackage::UiButton>("WheelCloseButton", card, {1.0f, 1.0f}, {120, 120},
-                                                             {-30, -35}, "wheel.close", Look(c.redColor, 30));
+    screen->_spinButton = MetaKeyedButton<UiPackage::UiButton>("WheelSpinButton", card, BOTTOM, {520, 160}, {0, 375},
+                                                           "wheel.spin", MetaLook(c.greenColor, 80));
+    screen->_spinAgainButton = MetaKeyedButton<UiPackage::RvButton>("WheelSpinAgainButton", card, BOTTOM, {620, 130},
+                                                                {0, 215}, "wheel.spin_again", MetaLook(c.blueColor, 56));
+    screen->_rvButton = MetaKeyedButton<UiPackage::RvButton>("WheelClaimRvButton", card, BOTTOM, {620, 130}, {0, 215},
+                                                         "wheel.claim_rv", MetaLook(c.blueColor, 56));
+    screen->_spinAgainNoThanksButton = MetaKeyedButton<UiPackage::UiButton>(
+        "WheelNoThanksButton", card, BOTTOM, {420, 110}, {0, 70}, "wheel.no_thanks", MetaLook({0.62f, 0.58f, 0.70f, 1.0f}, 52));
+    screen->_cancelButton = MetaKeyedButton<UiPackage::UiButton>("WheelCloseButton", card, {1.0f, 1.0f}, {120, 120},
+                                                             {-30, -35}, "wheel.close", MetaLook(c.redColor, 30));
     return screen;
 }
 

@@ -20,14 +20,14 @@ namespace Tierfall {
 
 namespace {
 // The angle of the up axis of `rotation` about +z, measured from +y towards -x.
-float AngleAboutZ(const glm::quat& rotation) {
+float WheelAngleAboutZ(const glm::quat& rotation) {
     const glm::vec3 up = rotation * glm::vec3(0.0f, 1.0f, 0.0f);
     return NormalizedAngle(glm::degrees(std::atan2(-up.x, up.y)));
 }
 
-void SetLayerRecursively(engine::GameObject& go, int layer) {
+void PutOnLayer(engine::GameObject& go, int layer) {
     go.SetLayer(layer);
-    for (engine::Transform* child : go.GetTransform().Children()) SetLayerRecursively(child->GetGameObject(), layer);
+    for (engine::Transform* child : go.GetTransform().Children()) PutOnLayer(child->GetGameObject(), layer);
 }
 }  // namespace
 
@@ -96,7 +96,7 @@ void SpinningWheelSlice::Init(const RewardList& rewards) {
         return;
     }
     engine::GameObject* model = engine::Instantiate(*original, &GetTransform());
-    SetLayerRecursively(*model, Layers::UI_INT);
+    PutOnLayer(*model, Layers::UI_INT);
     engine::Transform& t = model->GetTransform();
     t.SetLocalPosition(glm::vec3(0.0f));
     t.SetLocalRotation(engine::kNoRotation);
@@ -106,7 +106,7 @@ void SpinningWheelSlice::Init(const RewardList& rewards) {
     if (SpinningWheelReward* reward = model->GetComponent<SpinningWheelReward>()) reward->SetAmount(amount, label);
 }
 
-float SpinningWheelSlice::SliceAngle() const { return AngleAboutZ(GetTransform().Rotation()); }
+float SpinningWheelSlice::SliceAngle() const { return WheelAngleAboutZ(GetTransform().Rotation()); }
 
 glm::vec3 SpinningWheelSlice::RewardPosition() const {
     const engine::GameObject* model = _template3d.Get();
@@ -249,7 +249,7 @@ void SpinningWheel3d::DoRotation(float angle) {
 
 float SpinningWheel3d::CurrentAngle() const {
     const engine::Transform* wheel = _wheel.Get();
-    return wheel ? AngleAboutZ(wheel->LocalRotation()) : 0.0f;
+    return wheel ? WheelAngleAboutZ(wheel->LocalRotation()) : 0.0f;
 }
 
 }  // namespace Tierfall
