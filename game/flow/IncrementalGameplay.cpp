@@ -22,6 +22,8 @@
 #include "game/hud/Hud.h"
 #include "game/level/BoardPersistenceManager.h"
 #include "game/level/Level.h"
+#include "game/meta/DailyRewardManager.h"
+#include "game/screens/SpinningWheelScreen.h"
 #include "game/level/LevelsManager.h"
 #include "game/presentation/VirtualCameraController.h"
 #include "game/progression/ScoreCounter.h"
@@ -292,8 +294,27 @@ bool IncrementalGameplay::IsGameOver() const {
 void IncrementalGameplay::ShowTutorial(bool active, bool showDeadZone) {
     // No tutorial overlay in this build: the death-zone hint is the board's own.
     if (Level* level = GetCurrentLevel()) level->ShowTutorial(active && showDeadZone);
-    // The spinning wheel is not built, so the shop-and-wheel buttons stay off.
-    if (Hud* hud = _hud.Get()) hud->DisableShopNSpinningWheel();
+    if (Hud* hud = _hud.Get()) {
+        if (SpinningWheelOffered()) hud->ShowShopNSpinningWheel(true);
+        else hud->DisableShopNSpinningWheel();
+    }
+}
+
+void IncrementalGameplay::SetDailyRewardManager(DailyRewardManager* manager) { _dailyRewardManager = manager; }
+void IncrementalGameplay::SetSpinningWheelManager(SpinningWheelManager* manager) { _spinningWheelManager = manager; }
+
+DailyRewardManager* IncrementalGameplay::GetDailyRewardManager() const {
+    return static_cast<DailyRewardManager*>(_dailyRewardManager.Get());
+}
+
+SpinningWheelManager* IncrementalGameplay::GetSpinningWheelManager() const {
+    return static_cast<SpinningWheelManager*>(_spinningWheelManager.Get());
+}
+
+bool IncrementalGameplay::SpinningWheelOffered() const {
+    if (!_gameSettings || !_playerData) return false;
+    const Tierfall::SpinningWheelData& wheel = _gameSettings->GameData().SpinningWheelData();
+    return wheel.enabled && _playerData->PlayerProgressionData().CurrentBoardLevel() >= wheel.activationLevel;
 }
 
 void IncrementalGameplay::FireGlobal(const char* transition) {
@@ -305,7 +326,12 @@ void IncrementalGameplay::OnSettings() {
     if (state && state->AccessToSettings() == SettingsAccess::Now) FireGlobal(TRANSITION_SETTINGS);
 }
 void IncrementalGameplay::OnShop() { FireGlobal(TRANSITION_SHOP); }
-void IncrementalGameplay::OnSpinningWheel() { FireGlobal(TRANSITION_SPINNINGWHEEL); }
+void IncrementalGameplay::OnSpinningWheel() {
+    // Over play only: not over a board change, a lost board or another menu.
+    Ostrel::Fsm* fsm = _fsm.Get();
+    const auto* state = fsm ? dynamic_cast<const GameFlowState*>(fsm->CurrentState()) : nullptr;
+    if (state && state->AccessToSettings() == SettingsAccess::Now) FireGlobal(TRANSITION_SPINNINGWHEEL);
+}
 void IncrementalGameplay::OnLevelUp() { FireGlobal(TRANSITION_LEVELUP); }
 
 void IncrementalGameplay::OnStartChainReaction() { _doingChainReaction = true; }

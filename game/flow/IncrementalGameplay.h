@@ -47,6 +47,8 @@ class PiecesMergeSystem;
 class PlayerData;
 class ScoreCounter;
 class VirtualCameraController;
+class DailyRewardManager;
+class SpinningWheelManager;
 
 class IncrementalGameplay : public IGameplayStateSource {
 public:
@@ -71,6 +73,9 @@ public:
     void SetCameraController(VirtualCameraController* controller) { _virtualCameraController = controller; }
     void SetFsm(Ostrel::Fsm* fsm) { _fsm = fsm; }
     void SetBoostersManager(BoostersManager* boostersManager) { _boostersManager = boostersManager; }
+    Ostrel::Fsm* GetFsm() const { return _fsm.Get(); }
+    void SetDailyRewardManager(DailyRewardManager* manager);
+    void SetSpinningWheelManager(SpinningWheelManager* manager);
     // A shot is asked for every frame (the debug option automaticShooter), aiming where autoAim says.
     void SetAutoplay(bool automaticShooter, AutoAim autoAim);
 
@@ -109,6 +114,10 @@ public:
     VirtualCameraController* CameraController() const { return _virtualCameraController.Get(); }
     LevelsManager* GetLevelsManager() const { return _levelsManager.Get(); }
     Hud* GetHud() const { return _hud.Get(); }
+    DailyRewardManager* GetDailyRewardManager() const;
+    SpinningWheelManager* GetSpinningWheelManager() const;
+    // The prize wheel's button is offered: the wheel is on and the board level has reached its activation level.
+    bool SpinningWheelOffered() const;
     PlayerData* GetPlayerData() const { return _playerData; }
     GameSettings* GetGameSettings() const { return _gameSettings; }
     ScoreCounter* GetScoreCounter() const { return _scoreCounter.get(); }
@@ -163,6 +172,8 @@ private:
     AutoAim _autoAim;
     engine::RoutineHandle _afterChainRoutine;
     int _longestChain = 0;
+    engine::ObjRef<engine::Component> _dailyRewardManager;
+    engine::ObjRef<engine::Component> _spinningWheelManager;
 };
 
 }  // namespace Tierfall

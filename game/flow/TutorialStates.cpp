@@ -9,6 +9,7 @@
 #include "game/hud/Hud.h"
 #include "game/level/BoardPersistenceManager.h"
 #include "game/level/Level.h"
+#include "game/meta/DailyRewardManager.h"
 
 namespace Tierfall {
 
@@ -32,8 +33,10 @@ void TutorialLevelState::Awake() {
 }
 
 void TutorialLevelState::OnEnter() {
-    // There is no daily reward in this build, so no reward is ever due.
-    _showDailyReward = false;
+    IncrementalGameplay* gameplay = Gameplay();
+    const DailyRewardManager* dailyReward = gameplay ? gameplay->GetDailyRewardManager() : nullptr;
+    _showDailyReward = dailyReward && dailyReward->ShowDailyReward();
+    if (_showDailyReward) return;
     _hintRoutine = StartCoroutine(HintRoutine());
 }
 

@@ -15,6 +15,7 @@
 #include "game/hud/CoinsUi.h"
 #include "game/hud/ProgressionCounterUi.h"
 #include "game/hud/ResourceUi.h"
+#include "game/hud/ShopNSpinningWheelUi.h"
 #include "game/presentation/VirtualCameraController.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/UiSystem.h"
@@ -26,9 +27,10 @@ void Hud::InitCamera(VirtualCameraController* cameraController) { _cameraControl
 
 void Hud::InitActions(std::function<void()> onSettingsButton, std::function<void()> onShopButton,
                       std::function<void()> onLevelUp, std::function<void()> /*onNoAds*/,
-                      std::function<void()> /*onSpinningWheel*/) {
+                      std::function<void()> onSpinningWheel) {
     if (UiPackage::UiButton* settings = _settingsButton.Get()) settings->Init(std::move(onSettingsButton), true);
     // The shop is not in the game yet: its button stays off until the shop exists.
+    if (ShopNSpinningWheelUi* widget = GetShopNSpinningWheelUi()) widget->Init(onShopButton, std::move(onSpinningWheel));
     if (UiPackage::UiButton* shop = _shopbutton.Get()) shop->Init(std::move(onShopButton), false);
     if (ProgressionCounterUi* progression = _progressionCounterUi.Get()) progression->Init(std::move(onLevelUp));
     _playerData = CurrentPlayerData();
@@ -156,11 +158,34 @@ void Hud::ShowBoosters(bool show) {
 }
 
 void Hud::ShowShopNSpinningWheel(bool active) {
-    if (engine::GameObject* widget = _shopNSpinningWheelUi.Get()) widget->SetActive(active);
+    engine::GameObject* widget = _shopNSpinningWheelUi.Get();
+    if (!widget) return;
+    ShopNSpinningWheelUi* ui = widget->GetComponent<ShopNSpinningWheelUi>();
+    if (!active) {
+        if (ui) ui->Hide();
+        return;
+    }
+    if (!widget->ActiveSelf()) widget->SetActive(true);
+    if (ui && !ui->Shown()) ui->Show();
 }
 
 void Hud::DisableShopNSpinningWheel() {
     if (engine::GameObject* widget = _shopNSpinningWheelUi.Get()) widget->SetActive(false);
+    if (ShopNSpinningWheelUi* ui = GetShopNSpinningWheelUi(); ui && ui->Shown()) ui->Hide();
+}
+
+ShopNSpinningWheelUi* Hud::GetShopNSpinningWheelUi() const {
+    engine::GameObject* widget = _shopNSpinningWheelUi.Get();
+    return widget ? widget->GetComponent<ShopNSpinningWheelUi>() : nullptr;
+}
+
+void Hud::ResetSpinningWheelTimer(float seconds) {
+    if (ShopNSpinningWheelUi* ui = GetShopNSpinningWheelUi()) ui->ResetTimer(seconds);
+}
+
+TimeUtils::DateTime Hud::SpinningWheelCountdownEndDate() const {
+    const ShopNSpinningWheelUi* ui = GetShopNSpinningWheelUi();
+    return ui ? ui->CountdownEndDate() : TimeUtils::Now();
 }
 
 }  // namespace Tierfall

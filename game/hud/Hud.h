@@ -10,6 +10,7 @@
 #include "engine/core/ObjRef.h"
 #include "game/base/Currency.h"
 #include "game/hud/BoosterUi.h"
+#include "game/base/TimeUtils.h"
 #include "game/hud/CoinsUi.h"
 #include "game/hud/ParticlesFlying.h"
 #include "game/hud/ProgressionCounterUi.h"
@@ -28,6 +29,7 @@ class UiButton;
 namespace Tierfall {
 
 class PlayerData;
+class ShopNSpinningWheelUi;
 
 class Hud : public UiPackage::UiHud {
 public:
@@ -69,6 +71,10 @@ public:
     void ShowBoosters(bool show);
     void ShowShopNSpinningWheel(bool active);
     void DisableShopNSpinningWheel();
+    // The prize wheel's cooldown, kept by the shop-and-wheel widget (now when there is none).
+    void ResetSpinningWheelTimer(float seconds);
+    TimeUtils::DateTime SpinningWheelCountdownEndDate() const;
+    ShopNSpinningWheelUi* GetShopNSpinningWheelUi() const;
 
     void Update() override;
 

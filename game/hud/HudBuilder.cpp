@@ -1,14 +1,18 @@
 #include "game/hud/HudBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
+
+#include <glm/trigonometric.hpp>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -25,6 +29,7 @@
 #include "game/hud/ProgressionCounterUi.h"
 #include "game/hud/ResourceUi.h"
 #include "game/hud/ScoreCounterUi.h"
+#include "game/hud/ShopNSpinningWheelUi.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/UiTransitionFade.h"
@@ -208,6 +213,51 @@ ComboCounterUi* BuildCombo(engine::GameObject* slot, const HudConfig& c) {
     return combo;
 }
 
+// The prize wheel's button: a round wheel of coloured spokes, breathing while a free spin waits, with the
+// countdown to the next free spin under it.
+ShopNSpinningWheelUi* BuildSpinningWheelWidget(engine::GameObject* slot, const HudConfig& c) {
+    const glm::vec2 size = HudLayout::SPINNING_WHEEL;
+    auto* widget = slot->AddComponent<ShopNSpinningWheelUi>();
+    widget->_canvasGroup = slot->AddComponent<engine::CanvasGroup>();
+    const float side = size.x - 8.0f;
+    engine::GameObject* go = UiWidgets::RaisedPanel("SpinningWheelButton", slot, TOP, {side, side}, {0, 0},
+                                                    UiWidgets::Shade(c.levelBadgeColor, 0.8f), side / 2, 8.0f);
+    auto* button = go->AddComponent<UiPackage::UiButton>();
+    engine::GameObject* face = &go->GetTransform().Children().back()->GetGameObject();
+    button->Button()->SetTargetGraphic(face->GetComponent<engine::Image>());
+    const glm::vec4 spokes[] = {c.coinColor, c.barFillColor, c.comboColor, {0.30f, 0.62f, 0.98f, 1.0f}};
+    const float wheel = side - 22.0f;
+    engine::GameObject* rim = Panel("WheelRim", face, CENTER, {wheel, wheel}, {0, 0}, c.pillColor, wheel / 2);
+    rim->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    // Four dots around the hub stand for the slices.
+    for (int i = 0; i < 4; ++i) {
+        const float a = glm::radians(45.0f + 90.0f * static_cast<float>(i));
+        const float r = wheel * 0.25f;
+        engine::GameObject* dot = Panel("WheelDot" + std::to_string(i), rim, CENTER, {wheel * 0.36f, wheel * 0.36f},
+                                        {r * std::cos(a), r * std::sin(a)}, spokes[i], wheel * 0.18f);
+        dot->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    }
+    Panel("WheelHub", rim, CENTER, {wheel * 0.22f, wheel * 0.22f}, {0, 0}, c.textColor, wheel * 0.11f)
+        ->GetComponent<engine::Image>()
+        ->SetRaycastTarget(false);
+    widget->_spinningWheelButton = button;
+
+    engine::Text* label = Label("SpinningWheelCountdown", slot, Strings::Get("wheel.idle"), UiWidgets::BOTTOM,
+                                {size.x, 44}, {0, 0}, 30, c.textColor, c.outlineColor, 3);
+    auto* countdown = slot->AddComponent<TovPackages::TimerUtils::UICountdown>();
+    countdown->_buttonKey = "SpinningWheel";
+    countdown->_countdownType = TovPackages::TimerUtils::CountdownType::HOURS_N_MINUTES;
+    countdown->_countdownDisplayText = label;
+    widget->_spinningWheelCountdown = countdown;
+
+    auto* player = slot->AddComponent<engine::AnimationPlayer>();
+    player->SetPlayAutomatically(false);
+    player->AddClip(ScaleClip(ShopNSpinningWheelUi::ANIM_ATTENTION, "SpinningWheelButton",
+                              {{0.0f, 1.0f}, {0.35f, 1.12f}, {0.7f, 1.0f}, {1.4f, 1.0f}}, true));
+    widget->_timerAnimation = player;
+    return widget;
+}
+
 ResourceUi* BuildRewardIcon(engine::GameObject* hud, const HudConfig& c) {
     engine::GameObject* go = Coin("RewardIcon", hud, CENTER, 84, {0, 0}, c.coinColor);
     go->SetActive(false);
@@ -261,6 +311,9 @@ HudParts BuildHud(engine::GameObject* screensParent, const HudConfig& config) {
     hud->_boosterUi = boosters.boosterUi;
     hud->_particlesFlying.booster1Destination = boosters.booster1Destination;
     hud->_particlesFlying.booster2Destination = boosters.booster2Destination;
+    ShopNSpinningWheelUi* wheel =
+        BuildSpinningWheelWidget(slot("SpinningWheel", HudLayout::SPINNING_WHEEL, layout->_spinningWheel), config);
+    hud->_shopNSpinningWheelUi = &wheel->GetGameObject();
 
     // Icons fly in front of everything else in the display.
     hud->_particlesFlying.resourceUi = BuildRewardIcon(go, config);

@@ -105,6 +105,8 @@ HudLayout Portrait(glm::vec2 size, const BoardFrame& board, float fov) {
     const Projected projected = Project(l, size, board, fov);
     l.nextBall = NextBallBeside(projected, size, 1.0f, boardTop);
     l.boosters = BoostersBeside(projected, 1.0f, boardTop);
+    // The prize wheel's button in the left column, level with the top of the board.
+    l.spinningWheel = Slot(L::SPINNING_WHEEL, {kSideColumn * 0.5f, boardTop + L::SPINNING_WHEEL.y * 0.5f + kRowGap});
     return l;
 }
 
@@ -142,6 +144,8 @@ bool Landscape(glm::vec2 size, const BoardFrame& board, float fov, HudLayout& l)
     l.score = Hanging(L::SCORE, w - column * 0.5f, e, s);
     for (const HudSlot* other : {&l.settings, &l.nextBall})
         if (l.score.Overlaps(*other)) l.score = Hanging(L::SCORE, l.score.center.x, other->Max().y + 16.0f * s, s);
+    // The prize wheel's button at the foot of the right column (the booster buttons hold the left one's).
+    l.spinningWheel = Hanging(L::SPINNING_WHEEL, w - column * 0.5f, h - e - L::SPINNING_WHEEL.y * s, s);
     return true;
 }
 

@@ -37,10 +37,12 @@ struct HudLayout {
     static constexpr glm::vec2 NEXT_BALL{112.0f, 156.0f};
     // The booster buttons, one above the other.
     static constexpr glm::vec2 BOOSTERS{116.0f, 300.0f};
+    static constexpr glm::vec2 SPINNING_WHEEL{120.0f, 172.0f};
 
     bool landscape = false;
     HudSlot coins, coinsGain, boardNumber, progression, score, settings, combo, nextBall;
-    HudSlot boosters;  // beside the board, at the bottom of its left side
+    HudSlot boosters;       // beside the board, at the bottom of its left side
+    HudSlot spinningWheel;  // the prize wheel's button and countdown
     // Where the board goes (viewport, y up) and the camera offset that puts it there.
     FramingArea boardArea;
     float boardAlignY = 0.5f;
@@ -49,8 +51,8 @@ struct HudLayout {
     // Every part, for checks that walk them all.
     template <class F>
     void ForEachSlot(F f) const {
-        for (const HudSlot* s :
-             {&coins, &coinsGain, &boardNumber, &progression, &score, &settings, &combo, &nextBall, &boosters})
+        for (const HudSlot* s : {&coins, &coinsGain, &boardNumber, &progression, &score, &settings, &combo, &nextBall,
+                                 &boosters, &spinningWheel})
             f(*s);
     }
 };

@@ -47,6 +47,7 @@ void HudLayoutUi::Refresh(bool force) {
     Place(_combo, _layout.combo);
     Place(_nextBall, _layout.nextBall);
     Place(_boosters, _layout.boosters);
+    Place(_spinningWheel, _layout.spinningWheel);
     if (camera) camera->SetFramingArea(_layout.boardArea, _layout.boardAlignY);
 }
 

@@ -23,6 +23,7 @@ public:
     engine::ObjRef<engine::RectTransform> _combo;
     engine::ObjRef<engine::RectTransform> _nextBall;
     engine::ObjRef<engine::RectTransform> _boosters;
+    engine::ObjRef<engine::RectTransform> _spinningWheel;
 
     void OnEnable() override { Refresh(true); }
     void Update() override { Refresh(false); }

@@ -18,6 +18,13 @@
 #include "game/board/merge/PiecesMergeSystem.h"
 #include "game/data/PlayerData.h"
 #include "game/flow/IncrementalGameplay.h"
+#include "game/flow/LevelStates.h"
+#include "game/flow/MetaScreenStates.h"
+#include "game/hud/Hud.h"
+#include "game/hud/ShopNSpinningWheelUi.h"
+#include "game/meta/DailyRewardManager.h"
+#include "game/screens/SpinningWheelScreen.h"
+#include "game/ui/UiSystem.h"
 #include "game/frame/MessengerSystem.h"
 #include "game/frame/PoolSystem.h"
 #include "game/frame/ServiceLocator.h"
@@ -193,6 +200,7 @@ void Autoplayer::Update() {
         answer();
     }
     MaybeUseBooster();
+    AnswerMetaScreens();
     Record();
     if (!_stats) return;
     Watch();
@@ -211,6 +219,37 @@ void Autoplayer::Update() {
         _done = true;
         engine::Application::Quit();
     }
+}
+
+void Autoplayer::AnswerMetaScreens() {
+    IncrementalGameplay* gameplay = _gameplay.Get();
+    Ostrel::Fsm* fsm = gameplay ? gameplay->GetFsm() : nullptr;
+    Ostrel::FsmState* top = fsm ? fsm->CurrentState() : nullptr;
+    if (top != _metaState) {
+        _metaState = top;
+        _metaFrames = 0;
+    }
+    ++_metaFrames;
+    // A player takes a moment to read a screen; so does autoplay, so that a windowed run shows it.
+    constexpr int kReadFrames = 30;
+    if (dynamic_cast<DailyRewardScreenState*>(top)) {
+        if (_metaFrames == kReadFrames)
+            if (DailyRewardManager* daily = gameplay->GetDailyRewardManager()) daily->Collect();
+        return;
+    }
+    if (auto* wheelState = dynamic_cast<SpinningWheelScreenState*>(top)) {
+        auto* screen = UiPackage::UiSystem::GetStackedUiScreen<SpinningWheelScreen>();
+        if (_metaFrames < kReadFrames || !screen) return;
+        if (screen->SpinOffered()) screen->OnSpinButton();
+        // No free spin (its cooldown runs) and nothing won: leave.
+        else if (!screen->Spinning() && !screen->RewardClaimed() && _metaFrames == 2 * kReadFrames) wheelState->Close();
+        return;
+    }
+    if (!dynamic_cast<GameplayState*>(top) || _metaFrames < kReadFrames) return;
+    Hud* hud = gameplay->GetHud();
+    const ShopNSpinningWheelUi* wheel = hud ? hud->GetShopNSpinningWheelUi() : nullptr;
+    if (wheel && wheel->Shown() && wheel->Reachable() && !wheel->CooldownRunning() && gameplay->SpinningWheelOffered())
+        gameplay->OnSpinningWheel();
 }
 
 bool Autoplayer::LimitReached() const {

@@ -88,6 +88,8 @@ private:
     void NotePeakMemory();
     void WriteProgress();
     bool LimitReached() const;
+    // Collects a due daily reward and spins the prize wheel whenever it is offered.
+    void AnswerMetaScreens();
 
     engine::ObjRef<IncrementalGameplay> _gameplay;
     std::shared_ptr<AutoplayStats> _stats;
@@ -107,6 +109,8 @@ private:
     engine::ObjRef<Piece> _boosterDecidedFor;  // the ready ball the last booster choice was made for
     long _lastProgressShots = -1;
     double _lastProgressTime = 0.0;
+    const void* _metaState = nullptr;  // the state on top when the meta-game answers were last looked at
+    int _metaFrames = 0;               // frames it has been on top
 };
 
 // A hash of the board: every ball's value and position (to a millimetre), in list order.

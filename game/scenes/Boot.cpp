@@ -1,5 +1,6 @@
 #include "game/scenes/Boot.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <limits>
@@ -15,6 +16,7 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/FileIO.h"
 #include "engine/render/Graphics.h"
+#include "game/base/TimeUtils.h"
 #include "game/frame/Scenes.h"
 #include "game/scenes/AssetCheck.h"
 #include "game/scenes/LoaderScene.h"
@@ -55,6 +57,10 @@ void PrepareProcess(const CommandLine& options) {
         engine::Debug::LogError("cannot open the log file " + options.logFile);
     }
     if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
+    // The calendar's clock: launch days and cooldowns read TimeUtils::Now, game time stays the engine's.
+    TimeUtils::SetOffset(std::chrono::duration_cast<TimeUtils::TimeSpan>(std::chrono::days(options.clockOffsetDays)));
+    if (options.clockOffsetDays != 0)
+        engine::Debug::Log("boot: clock offset of " + std::to_string(options.clockOffsetDays) + " days");
 }
 
 bool InstallPlatform(engine::World& world, const CommandLine& options) {

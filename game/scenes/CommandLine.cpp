@@ -102,6 +102,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--progress-log") {
             if (!value(cl.progressLog) || cl.progressLog.empty())
                 return {std::nullopt, "--progress-log needs a file name"};
+        } else if (a == "--clock-offset-days") {
+            // Up to about 27 years either way: far enough for any test, within the clock's range.
+            if (!value(v) || !ParseNumber(v, cl.clockOffsetDays) || cl.clockOffsetDays < -10000 ||
+                cl.clockOffsetDays > 10000)
+                return {std::nullopt, "--clock-offset-days needs a whole number of days from -10000 to 10000"};
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot) || cl.screenshot.empty())
                 return {std::nullopt, "--screenshot needs a PNG file name"};
@@ -137,6 +142,8 @@ std::string CommandLineHelp() {
         "  --game-seconds S    with --autoplay: stop after S seconds of game time\n"
         "  --progress-log F    with --autoplay: append a JSON line to F whenever the player's progress changes\n"
         "  --screenshot F      save the last frame as a PNG file F when the run ends\n"
+        "  --clock-offset-days N  start with the clock N days ahead (negative: behind): launch days of the daily\n"
+        "                      reward and the prize wheel's cooldown follow it; game time is not affected\n"
         "  --demo NAME         show a demo scene instead of the game (" + JoinedDemoNames() + ")\n"
         "\n"
         "Controls:\n"

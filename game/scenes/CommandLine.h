@@ -25,6 +25,7 @@ struct CommandLine {
     long shots = -1;         // with autoplay: stop after this many shots; -1 runs until quit
     double gameSeconds = -1; // with autoplay: stop after this much game time; -1 runs until quit
     std::string progressLog; // with autoplay: one JSON line per change of the player's progress
+    int clockOffsetDays = 0; // the calendar's clock runs this many days ahead of the device's (behind when < 0)
 
     bool operator==(const CommandLine&) const = default;
 };

@@ -24,6 +24,7 @@
 #include "game/boosters/BoosterTemplate.h"
 #include "game/boosters/BoostersManager.h"
 #include "game/data/BoostersConfigData.h"
+#include "game/data/GameSettings.h"
 #include "game/data/PlayerData.h"
 #include "game/flow/GameSettingsObserver.h"
 #include "game/flow/GameSettingsScreenState.h"
@@ -31,8 +32,10 @@
 #include "game/flow/LevelStates.h"
 #include "game/flow/LoseLevelState.h"
 #include "game/flow/Main.h"
+#include "game/flow/MetaScreenStates.h"
 #include "game/flow/TutorialStates.h"
 #include "game/frame/Fsm.h"
+#include "game/frame/GameSettingsSystem.h"
 #include "game/frame/PlayerDataSystem.h"
 #include "game/frame/ServiceLocator.h"
 #include "game/hud/ComboCounterUi.h"
@@ -41,6 +44,7 @@
 #include "game/level/BoardTemplate.h"
 #include "game/level/BoardTemplateConfig.h"
 #include "game/level/LevelsManager.h"
+#include "game/meta/DailyRewardManager.h"
 #include "game/meta/ShopSystem.h"
 #include "game/presentation/CameraPostProcess.h"
 #include "game/presentation/ScreenShaker.h"
@@ -50,9 +54,12 @@
 #include "game/screens/BoardClearedUi.h"
 #include "game/screens/FailureScreen.h"
 #include "game/screens/LevelUpUi.h"
+#include "game/screens/DailyRewardScreen.h"
+#include "game/screens/MetaScreensBuilder.h"
 #include "game/screens/ScreensBuilder.h"
 #include "game/screens/ScreensConfig.h"
 #include "game/screens/SettingsScreen.h"
+#include "game/screens/SpinningWheelScreen.h"
 #include "game/screens/TutorialUi.h"
 #include "game/shooter/CheeringSystem.h"
 #include "game/shooter/GameplayInput.h"
@@ -111,7 +118,16 @@ struct Interface {
     ComboCounterUi* combo = nullptr;
     TutorialUi* tutorial = nullptr;
     BoardClearedUi* boardCleared = nullptr;
+    // The meta-game: the daily reward and the prize wheel.
+    DailyRewardManager* dailyReward = nullptr;
+    SpinningWheelManager* spinningWheel = nullptr;
 };
+
+const GameData* CurrentGameData() {
+    auto* system = Ostrel::ServiceLocator::GetSystem<Ostrel::GameSettingsSystem>();
+    auto* settings = system ? dynamic_cast<GameSettings*>(system->Settings()) : nullptr;
+    return settings ? &settings->GameData() : nullptr;
+}
 
 Interface BuildInterface(VirtualCameraController* camera) {
     GameObject* canvasObject = GameObject::Create("Canvas");
@@ -128,8 +144,21 @@ Interface BuildInterface(VirtualCameraController* camera) {
     HudParts hud = BuildHud(screens, hudConfig);
     ScreensConfig screensConfig;
     screensConfig.Load();
+    // The meta-game's managers and screens.
+    const GameData* gameData = CurrentGameData();
+    auto* dailyReward = GameObject::Create("DailyRewardManager")->AddComponent<DailyRewardManager>();
+    DailyRewardScreen* dailyScreen = BuildDailyRewardScreen(
+        screens, screensConfig, dailyReward, gameData ? gameData->DailyRewardData().numberOfDays : 7);
+    dailyReward->SetView(dailyScreen);
+    auto* spinningWheel = GameObject::Create("SpinningWheelManager")->AddComponent<SpinningWheelManager>();
+    SpinningWheelScreen* wheelScreen = BuildSpinningWheelScreen(
+        screens, screensConfig,
+        gameData ? static_cast<int>(gameData->SpinningWheelData().spinningWheelRewards.size()) : 8);
+    spinningWheel->_spinningWheelScreen = wheelScreen;
+
     UiPackage::UiScreen* entries[] = {hud.hud, BuildFailureScreen(screens, screensConfig),
-                                      BuildSettingsScreen(screens, screensConfig), BuildLevelUpUi(screens, screensConfig)};
+                                      BuildSettingsScreen(screens, screensConfig), BuildLevelUpUi(screens, screensConfig),
+                                      dailyScreen, wheelScreen};
     UiPackage::UIScreenBlurBackground* blur = BuildBlurBackground(screens, screensConfig);
     TutorialUi* tutorial = BuildTutorialUi(overlays, screensConfig, camera);
     BoardClearedUi* boardCleared = BuildBoardClearedUi(overlays, screensConfig);
@@ -149,7 +178,7 @@ Interface BuildInterface(VirtualCameraController* camera) {
         system->_uiScreensEntries.push_back(entry);
     }
     go->SetActive(true);
-    return {hud.hud, hud.comboCounterUi, tutorial, boardCleared};
+    return {hud.hud, hud.comboCounterUi, tutorial, boardCleared, dailyReward, spinningWheel};
 }
 
 PlayerData* CurrentPlayer() {
@@ -196,11 +225,18 @@ Ostrel::Fsm* BuildFlow(IncrementalGameplay* gameplay, LevelsManager* levels, Flo
     // The settings are pushed over the state they opened from: "cancel" has no local transition and pops back to
     // it; a reset replaces the whole stack.
     settings->Transitions().Add({GameSettingsScreenState::RESTART_PROGRESSION, start, false, true});
+    // The daily reward stands in for the tutorial step and hands back to it; the wheel is pushed over play and
+    // "cancel" pops back.
+    auto* dailyReward = AddState<DailyRewardScreenState>(*root, "DailyRewardScreenState", gameplay, screens);
+    auto* spinningWheel = AddState<SpinningWheelScreenState>(*root, "SpinningWheelScreenState", gameplay, screens);
+    tutorial->Transitions().Add({TutorialLevelState::DAILY_REWARD, dailyReward, false});
+    dailyReward->Transitions().Add({DailyRewardScreenState::TUTORIAL, tutorial, false});
 
     auto* fsm = root->AddComponent<Ostrel::Fsm>();
     fsm->SetInitialState(start);
     fsm->GlobalTransitions().Add({IncrementalGameplay::TRANSITION_SETTINGS, settings, true});
     fsm->GlobalTransitions().Add({IncrementalGameplay::TRANSITION_LEVELUP, levelUp, true});
+    fsm->GlobalTransitions().Add({IncrementalGameplay::TRANSITION_SPINNINGWHEEL, spinningWheel, true});
     root->SetActive(true);
     return fsm;
 }
@@ -252,6 +288,8 @@ void BuildMainScene(engine::Scene&) {
     gameplay->SetPiecesMergeSystem(merge);
     gameplay->SetCameraController(camera);
     gameplay->SetBoostersManager(boosters);
+    gameplay->SetDailyRewardManager(ui.dailyReward);
+    gameplay->SetSpinningWheelManager(ui.spinningWheel);
 
     GameObject* cheeringObject = GameObject::Create("CheeringSystem");
     cheeringObject->SetActive(false);

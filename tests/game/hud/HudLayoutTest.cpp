@@ -266,13 +266,16 @@ TEST_F(HudLayoutTest, LandscapeReadsLargerAndPortraitRowsStayAboveTheBoard) {
     // The same window area: the landscape display is scaled up in its columns so its texts do not shrink.
     EXPECT_GT(landscape.score.scale, 1.4f);
     EXPECT_GT(landscapeBest, portraitBest * 0.85f);
-    // Portrait: every part but the preview and the booster buttons (beside the board) sits above the board's area.
+    // Portrait: every part but the preview, the booster buttons and the prize wheel's button sits above the
+    // board's area; those stand in the columns beside it.
     const float boardTop = (1.0f - portrait.boardArea.max.y) * 1920.0f;
     portrait.ForEachSlot([&](const HudSlot& s) {
-        if (&s != &portrait.nextBall && &s != &portrait.boosters) {
+        if (&s != &portrait.nextBall && &s != &portrait.boosters && &s != &portrait.spinningWheel) {
             EXPECT_LE(s.Max().y, boardTop + 0.5f);
         }
     });
+    EXPECT_LE(portrait.spinningWheel.Max().x, portrait.boardArea.min.x * 1080.0f + 0.5f);
+    EXPECT_GE(portrait.spinningWheel.Min().x, 0.0f);
     // Landscape: the parts sit in the columns, left and right of the board's area.
     const float width = 1920.0f * 960.0f / 540.0f;
     landscape.ForEachSlot([&](const HudSlot& s) {
