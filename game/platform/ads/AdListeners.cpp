@@ -1,0 +1,121 @@
+#include "game/platform/ads/AdListeners.h"
+
+#include "engine/core/Log.h"
+#include "game/platform/ads/PlatformManager.h"
+
+namespace Tierfall {
+
+namespace {
+void Debug(const std::string& line) { engine::Debug::Log("Ads: " + line); }
+std::string Flag(bool value) { return value ? "true" : "false"; }
+}  // namespace
+
+void SplashAdListener::OnSplashLoadFail(int code, const std::string& message) {
+    engine::Debug::LogError("Splash Ad code = " + std::to_string(code) + " message = " + message);
+    if (PlatformManager* manager = mPlatformManager.Get()) manager->OnSplashFailed();
+}
+
+void SplashAdListener::OnSplashLoadSuccess() { Debug("splash loaded"); }
+
+void SplashAdListener::OnSplashRenderSuccess(std::shared_ptr<AdSdk::SplashAd> ad) {
+    if (PlatformManager* manager = mPlatformManager.Get()) manager->OnSplashRendered(std::move(ad));
+}
+
+void SplashAdListener::OnSplashRenderFail(std::shared_ptr<AdSdk::SplashAd> ad, int code, const std::string& message) {
+    engine::Debug::LogError("Splash Ad render code = " + std::to_string(code) + " message = " + message);
+    if (ad) ad->Dispose();
+    if (PlatformManager* manager = mPlatformManager.Get()) manager->OnSplashFailed();
+}
+
+void SplashAdInteractionListener::OnSplashAdClick(int clickType) {
+    Debug("splash clicked, kind " + std::to_string(clickType));
+    if (clickType != AdSdk::SPLASH_CLICK_SKIP) DestorySplash();
+}
+
+void SplashAdInteractionListener::OnSplashAdShow() { Debug("splash shown"); }
+void SplashAdInteractionListener::OnAdWillShow() { Debug("splash about to show"); }
+
+void SplashAdInteractionListener::OnSplashAdClose(int closeType) {
+    Debug("splash closed, kind " + std::to_string(closeType));
+    DestorySplash();
+}
+
+void SplashAdInteractionListener::DestorySplash() {
+    if (PlatformManager* manager = mPlatformManager.Get()) manager->DestorySplash();
+}
+
+void RewardVideoAdListener::OnError(int code, const std::string& message) {
+    engine::Debug::LogError("Reward Video Ad code = " + std::to_string(code) + " message = " + message);
+}
+
+void RewardVideoAdListener::OnRewardVideoAdLoad(std::shared_ptr<AdSdk::RewardVideoAd> ad) {
+    Debug("rewarded video loaded");
+    if (PlatformManager* manager = mPlatformManager.Get()) manager->OnRewardVideoLoaded(std::move(ad));
+}
+
+void RewardVideoAdListener::OnRewardVideoCached() { Debug("rewarded video cached"); }
+void RewardVideoAdListener::OnRewardVideoCached(std::shared_ptr<AdSdk::RewardVideoAd>) { Debug("rewarded video cached"); }
+
+void RewardAdInteractionListener::OnAdShow() { Debug("rewarded video shown"); }
+void RewardAdInteractionListener::OnAdVideoBarClick() { Debug("rewarded video bar clicked"); }
+
+void RewardAdInteractionListener::OnAdClose() {
+    Debug("rewarded video closed");
+    if (PlatformManager* manager = mPlatformManager.Get()) manager->OnRewardVideoClosed();
+}
+
+void RewardAdInteractionListener::OnVideoSkip() {
+    Debug("rewarded video skipped");
+    if (PlatformManager* manager = mPlatformManager.Get()) manager->OnRewardVideoAnswer(false);
+}
+
+void RewardAdInteractionListener::OnVideoComplete() { Debug("rewarded video complete"); }
+
+void RewardAdInteractionListener::OnVideoError() {
+    engine::Debug::LogError("Reward Video Ad error while playing");
+    if (PlatformManager* manager = mPlatformManager.Get()) manager->OnRewardVideoAnswer(false);
+}
+
+void RewardAdInteractionListener::OnRewardVerify(bool rewardVerify, int rewardAmount, const std::string& rewardName,
+                                                 int errorCode, const std::string& errorMessage) {
+    Debug("reward verified " + Flag(rewardVerify) + " amount " + std::to_string(rewardAmount) + " " + rewardName +
+          " code " + std::to_string(errorCode) + " " + errorMessage);
+    if (PlatformManager* manager = mPlatformManager.Get()) manager->OnRewardVideoAnswer(true);
+}
+
+void RewardAdInteractionListener::OnRewardArrived(bool isRewardValid, int rewardType) {
+    Debug("reward arrived " + Flag(isRewardValid) + " type " + std::to_string(rewardType));
+    if (PlatformManager* manager = mPlatformManager.Get()) manager->OnRewardVideoAnswer(true);
+}
+
+void FullScreenVideoAdListener::OnError(int code, const std::string& message) {
+    engine::Debug::LogError("FullScreen Video Ad code = " + std::to_string(code) + " message = " + message);
+}
+
+void FullScreenVideoAdListener::OnFullScreenVideoAdLoad(std::shared_ptr<AdSdk::FullScreenVideoAd> ad) {
+    Debug("full-screen video loaded");
+    if (PlatformManager* manager = mPlatformManager.Get()) manager->OnFullScreenVideoLoaded(std::move(ad));
+}
+
+void FullScreenVideoAdInteractionListener::OnAdShow() { Debug("full-screen video shown"); }
+void FullScreenVideoAdInteractionListener::OnAdVideoBarClick() { Debug("full-screen video bar clicked"); }
+
+void FullScreenVideoAdInteractionListener::OnAdClose() {
+    Debug("full-screen video closed");
+    if (PlatformManager* manager = mPlatformManager.Get()) manager->OnFullScreenVideoClosed();
+}
+
+void FullScreenVideoAdInteractionListener::OnVideoComplete() { Debug("full-screen video complete"); }
+void FullScreenVideoAdInteractionListener::OnSkippedVideo() { Debug("full-screen video skipped"); }
+void FullScreenVideoAdInteractionListener::OnVideoError() { Debug("full-screen video error"); }
+
+void ExpressAdListener::OnError(int code, const std::string& message) {
+    engine::Debug::LogError("Banner Ad code = " + std::to_string(code) + " message = " + message);
+}
+
+void ExpressAdListener::OnExpressAdLoad(std::vector<std::shared_ptr<AdSdk::ExpressAd>> ads) {
+    if (ads.empty()) return;
+    if (PlatformManager* manager = mPlatformManager.Get()) manager->OnBannerLoaded(ads.front());
+}
+
+}  // namespace Tierfall
