@@ -1,6 +1,10 @@
 // Plays the game by itself: shoots whenever the shooter is ready, aims at a reachable resting ball of the
-// loaded value (else at a random x from the seeded random numbers), declines the revive on the failure screen,
-// cancels menus, closes the level-up screen, and stops the run after the given number of shots or game time.
+// loaded value (else at a random x from the seeded random numbers), cancels menus, closes the level-up screen, and
+// stops the run after the given number of shots or game time. Ads as a player meets them: on the failure screen it
+// asks for the revive's rewarded video half of the time (a draw of the seeded random numbers), and of those videos
+// closes one in four after a second (earning nothing) and watches the rest to their end; from the third player
+// level on the level-up's continue shows the full-screen ad, watched to its end. No shot is fired while an ad covers
+// the window.
 // Along the way it watches what a long run must keep bounded: memory, live objects and pooled items.
 #pragma once
 
@@ -34,6 +38,8 @@ struct AutoplayStats {
     std::string maxValue = "0";
     int maxGlobalTier = -1;
     int losses = 0;
+    int revives = 0;    // boards revived after a rewarded video
+    int adsShown = 0;   // ads over the whole window: the splash, full-screen ads and rewarded videos
     std::string stateHash = "0";
 
     long frames = 0;
@@ -76,6 +82,8 @@ public:
 
 private:
     std::optional<float> ChooseAim();
+    // Answers the ad on screen as the run's plan says; true while an ad covers the window.
+    bool WatchAds();
     void Record();
     void Watch();
     void NotePeakMemory();
@@ -95,6 +103,9 @@ private:
     std::optional<float> _aim;
     engine::ObjRef<Piece> _aimFor;  // the loaded ball the aim was chosen for
     bool _done = false;
+    bool _closeVideoEarly = false;  // the plan for the rewarded video asked for now
+    bool _adCovering = false;
+    double _adSeenSince = -1.0;
     long _lastProgressShots = -1;
     double _lastProgressTime = 0.0;
 };
