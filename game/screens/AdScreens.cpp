@@ -86,8 +86,16 @@ AdScreens* AdScreens::Build() {
     screens->_closeLbl = Label("AdCloseLabel", close, "", CENTER, {240, 80}, {0, 0}, 48, kWhite);
     full->SetActive(false);
 
-    // The banner strip: built at its reference size and scaled to the window's strip.
-    engine::GameObject* banner = engine::CreateUiObject("AdBanner", root);
+    // The banner strip: built at its reference size and scaled to the window's strip. Its canvas is drawn before
+    // the game's own, so that the menus and their dimmed backdrops stand over it as over the board.
+    engine::GameObject* bannerCanvasObject = engine::GameObject::Create("AdBannerCanvas");
+    auto* bannerCanvas = bannerCanvasObject->AddComponent<engine::Canvas>();
+    bannerCanvas->SetSortingOrder(BANNER_SORTING_ORDER);
+    engine::DontDestroyOnLoad(bannerCanvasObject);
+    engine::GameObject* bannerRoot = engine::CreateUiObject("AdBannerRoot", bannerCanvasObject);
+    bannerRoot->GetComponent<engine::RectTransform>()->FillParent();
+    screens->_bannerRoot = bannerRoot->GetComponent<engine::RectTransform>();
+    engine::GameObject* banner = engine::CreateUiObject("AdBanner", bannerRoot);
     banner->GetComponent<engine::RectTransform>()->Place(UiWidgets::BOTTOM, kBannerRef, {0, 0});
     // The strip lets the pointer through: a swipe that starts on it still aims, and a mouse resting on it does
     // not hold the keyboard back.
@@ -110,7 +118,7 @@ AdScreens* AdScreens::Build() {
     engine::GameObject* bannerAction = Panel("AdBannerAction", banner, {1.0f, 0.5f}, {220, h * 0.6f}, {-70, 0}, kWhite, h * 0.3f);
     bannerAction->GetComponent<engine::Image>()->SetRaycastTarget(false);
     b.action = bannerAction->GetComponent<engine::Image>();
-    b.actionLbl = Label("AdBannerActionLabel", bannerAction, "", CENTER, {210, h * 0.5f}, {0, 0}, 38, kWhite);
+    b.actionLbl = Label("AdBannerActionLabel", bannerAction, "", CENTER, {210, h * 0.5f}, {0, 0}, 32, kWhite);
     engine::GameObject* bannerBadge = Panel("AdBannerBadge", banner, UiWidgets::TOP_LEFT, {84, 40}, {0, 0}, kBadge, 8);
     bannerBadge->GetComponent<engine::Image>()->SetRaycastTarget(false);
     Localized(Label("AdBannerBadgeLabel", bannerBadge, "", CENTER, {84, 36}, {0, 0}, 26, kWhite), "ads.badge");
@@ -220,7 +228,7 @@ void AdScreens::Update() { PlaceBanner(); }
 
 void AdScreens::PlaceBanner() {
     engine::RectTransform* banner = _banner.Get();
-    engine::RectTransform* root = _root.Get();
+    engine::RectTransform* root = _bannerRoot.Get();
     if (!banner || !root || !banner->GetGameObject().ActiveSelf()) return;
     const HudSlot strip = BannerStrip(root->Rect().Size());
     const float scale = strip.size.x / kBannerRef.x;

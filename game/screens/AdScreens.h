@@ -1,6 +1,7 @@
-// The local ad network's screens, on a canvas of their own above every other and kept across scene loads: the
-// splash, full-screen and rewarded ads over the whole window (a countdown, a close or skip button, the house ad's
-// card), and the banner strip at the bottom of the window that the display's layout keeps clear of the board.
+// The local ad network's screens, kept across scene loads: the splash, full-screen and rewarded ads over the whole
+// window on a canvas above every other (a countdown, a close or skip button, the house ad's card), and the banner
+// strip along the bottom of the window, under the game's interface, that the display's layout keeps clear of the
+// board.
 #pragma once
 
 #include <array>
@@ -17,7 +18,8 @@ namespace Tierfall {
 
 class AdScreens : public engine::Component, public AdViews {
 public:
-    static constexpr int SORTING_ORDER = 1000;
+    static constexpr int SORTING_ORDER = 1000;        // the whole-window ads: over everything
+    static constexpr int BANNER_SORTING_ORDER = -1;   // the banner: under the game's interface
     static constexpr int MAX_BALLS = 5;
 
     // The canvas with both screens, hidden until an ad is shown.
@@ -62,6 +64,7 @@ private:
     engine::ObjRef<engine::GameObject> _countdownPill;
     engine::ObjRef<engine::Text> _closeLbl;
     engine::ObjRef<engine::Text> _title;
+    engine::ObjRef<engine::RectTransform> _bannerRoot;
     engine::ObjRef<engine::RectTransform> _banner;
     Card _bannerCard;
 

@@ -249,8 +249,7 @@ TEST(KillTest, KilledAtRandomMomentsTheGameRestartsWithItsBoardAndEveryProgressO
         EXPECT_EQ(restart.exitCode, 0) << restart.output;
         EXPECT_EQ(soak::Joined(soak::SanitizerReports(restart.output)), "");
         // Nothing to complain about: a start after a kill reads like any other start (no warning either).
-        // (An ad that the local network did not fill is logged at any start.)
-        EXPECT_EQ(soak::Joined(soak::UnexpectedErrorLines(log, {{"Ad code = 20001 message = no ad to show", "no fill"}})), "");
+        EXPECT_EQ(soak::Joined(soak::UnexpectedErrorLines(log, {})), "");
         EXPECT_EQ(soak::Joined(soak::LinesAtLevel(log, "warning")), "");
         EXPECT_EQ(log.find("moved aside"), std::string::npos) << log;
         const json summary = soak::Summary(restart.output);

@@ -17,10 +17,8 @@
 
 namespace {
 
-// Error lines the game is right to log during a healthy autoplay run, each with its reason.
-const std::vector<soak::ExpectedError> kExpectedErrors = {
-    {"Ad code = 20001 message = no ad to show", "the local ad network finds no ad at its configured fill rate"},
-};
+// Error lines the game is right to log during a healthy autoplay run, each with its reason. None so far.
+const std::vector<soak::ExpectedError> kExpectedErrors = {};
 
 constexpr long kShortShots = 300;
 // Under ASan on a loaded machine a shot takes about 0.25 s of wall time; a run slower than 2 s a shot hangs.

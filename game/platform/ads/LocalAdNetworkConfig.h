@@ -4,7 +4,7 @@
 namespace Tierfall {
 
 struct LocalAdNetworkConfig {
-    float fillRate = 0.9f;            // share of loads that bring an ad (0..1)
+    float fillRate = 1.0f;            // share of loads that bring an ad (0..1)
     float latencyMin = 0.3f;          // seconds from a load to its answer
     float latencyMax = 1.2f;
     float initLatency = 0.2f;         // seconds from initialisation to its answer
