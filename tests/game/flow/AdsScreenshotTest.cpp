@@ -21,9 +21,10 @@ constexpr int kHeight = 960;
 
 Tierfall::LocalAdNetworkConfig ShownLong() {
     Tierfall::LocalAdNetworkConfig ads = QuickAds();
-    ads.splashSeconds = 3.0f;
-    ads.rewardSeconds = 15.0f;
-    ads.fullScreenSeconds = 5.0f;
+    // Long enough for a countdown to show, short enough to keep the drawn frames few.
+    ads.splashSeconds = 2.0f;
+    ads.rewardSeconds = 3.0f;
+    ads.fullScreenSeconds = 3.0f;
     return ads;
 }
 
@@ -81,7 +82,7 @@ TEST_F(AdsScreenshot, SplashBannerRewardedVideoAndFullScreenAdAreDrawnOverTheGam
     ASSERT_TRUE(RunUntil([this] { return Stacked<Tierfall::FailureScreen>() != nullptr; }, 10.0));
     Frames(40);
     Stacked<Tierfall::FailureScreen>()->_rvButton->Button()->OnClick().Invoke();
-    Frames(3 * 60);
+    Frames(60);
     ASSERT_EQ(AdNetwork()->Showing(), Tierfall::AdViews::Kind::Rewarded);
     EXPECT_GT(ChangedShare(Shot("ad-rewarded.png"), board), 0.3) << "the rewarded video is not drawn";
     CloseAdWhenItHasPaid();
@@ -94,7 +95,7 @@ TEST_F(AdsScreenshot, SplashBannerRewardedVideoAndFullScreenAdAreDrawnOverTheGam
     levelUp->Init(3, 0, 0);
     ASSERT_TRUE(RunUntil([&] { return levelUp->ContinueButtonEnabled(); }, 10.0));
     Click(levelUp->_continueButton);
-    Frames(60);
+    Frames(30);
     ASSERT_EQ(AdNetwork()->Showing(), Tierfall::AdViews::Kind::FullScreen);
     EXPECT_GT(ChangedShare(Shot("ad-fullscreen.png"), board), 0.3) << "the full-screen ad is not drawn";
 }
