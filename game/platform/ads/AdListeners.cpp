@@ -6,8 +6,8 @@
 namespace Tierfall {
 
 namespace {
-void Debug(const std::string& line) { engine::Debug::Log("Ads: " + line); }
-std::string Flag(bool value) { return value ? "true" : "false"; }
+void LogAd(const std::string& line) { engine::Debug::Log("Ads: " + line); }
+std::string AdFlag(bool value) { return value ? "true" : "false"; }
 }  // namespace
 
 void SplashAdListener::OnSplashLoadFail(int code, const std::string& message) {
@@ -15,7 +15,7 @@ void SplashAdListener::OnSplashLoadFail(int code, const std::string& message) {
     if (PlatformManager* manager = mPlatformManager.Get()) manager->OnSplashFailed();
 }
 
-void SplashAdListener::OnSplashLoadSuccess() { Debug("splash loaded"); }
+void SplashAdListener::OnSplashLoadSuccess() { LogAd("splash loaded"); }
 
 void SplashAdListener::OnSplashRenderSuccess(std::shared_ptr<AdSdk::SplashAd> ad) {
     if (PlatformManager* manager = mPlatformManager.Get()) manager->OnSplashRendered(std::move(ad));
@@ -28,15 +28,15 @@ void SplashAdListener::OnSplashRenderFail(std::shared_ptr<AdSdk::SplashAd> ad, i
 }
 
 void SplashAdInteractionListener::OnSplashAdClick(int clickType) {
-    Debug("splash clicked, kind " + std::to_string(clickType));
+    LogAd("splash clicked, kind " + std::to_string(clickType));
     if (clickType != AdSdk::SPLASH_CLICK_SKIP) DestorySplash();
 }
 
-void SplashAdInteractionListener::OnSplashAdShow() { Debug("splash shown"); }
-void SplashAdInteractionListener::OnAdWillShow() { Debug("splash about to show"); }
+void SplashAdInteractionListener::OnSplashAdShow() { LogAd("splash shown"); }
+void SplashAdInteractionListener::OnAdWillShow() { LogAd("splash about to show"); }
 
 void SplashAdInteractionListener::OnSplashAdClose(int closeType) {
-    Debug("splash closed, kind " + std::to_string(closeType));
+    LogAd("splash closed, kind " + std::to_string(closeType));
     DestorySplash();
 }
 
@@ -49,27 +49,27 @@ void RewardVideoAdListener::OnError(int code, const std::string& message) {
 }
 
 void RewardVideoAdListener::OnRewardVideoAdLoad(std::shared_ptr<AdSdk::RewardVideoAd> ad) {
-    Debug("rewarded video loaded");
+    LogAd("rewarded video loaded");
     if (PlatformManager* manager = mPlatformManager.Get()) manager->OnRewardVideoLoaded(std::move(ad));
 }
 
-void RewardVideoAdListener::OnRewardVideoCached() { Debug("rewarded video cached"); }
-void RewardVideoAdListener::OnRewardVideoCached(std::shared_ptr<AdSdk::RewardVideoAd>) { Debug("rewarded video cached"); }
+void RewardVideoAdListener::OnRewardVideoCached() { LogAd("rewarded video cached"); }
+void RewardVideoAdListener::OnRewardVideoCached(std::shared_ptr<AdSdk::RewardVideoAd>) { LogAd("rewarded video cached"); }
 
-void RewardAdInteractionListener::OnAdShow() { Debug("rewarded video shown"); }
-void RewardAdInteractionListener::OnAdVideoBarClick() { Debug("rewarded video bar clicked"); }
+void RewardAdInteractionListener::OnAdShow() { LogAd("rewarded video shown"); }
+void RewardAdInteractionListener::OnAdVideoBarClick() { LogAd("rewarded video bar clicked"); }
 
 void RewardAdInteractionListener::OnAdClose() {
-    Debug("rewarded video closed");
+    LogAd("rewarded video closed");
     if (PlatformManager* manager = mPlatformManager.Get()) manager->OnRewardVideoClosed();
 }
 
 void RewardAdInteractionListener::OnVideoSkip() {
-    Debug("rewarded video skipped");
+    LogAd("rewarded video skipped");
     if (PlatformManager* manager = mPlatformManager.Get()) manager->OnRewardVideoAnswer(false);
 }
 
-void RewardAdInteractionListener::OnVideoComplete() { Debug("rewarded video complete"); }
+void RewardAdInteractionListener::OnVideoComplete() { LogAd("rewarded video complete"); }
 
 void RewardAdInteractionListener::OnVideoError() {
     engine::Debug::LogError("Reward Video Ad error while playing");
@@ -78,13 +78,13 @@ void RewardAdInteractionListener::OnVideoError() {
 
 void RewardAdInteractionListener::OnRewardVerify(bool rewardVerify, int rewardAmount, const std::string& rewardName,
                                                  int errorCode, const std::string& errorMessage) {
-    Debug("reward verified " + Flag(rewardVerify) + " amount " + std::to_string(rewardAmount) + " " + rewardName +
+    LogAd("reward verified " + AdFlag(rewardVerify) + " amount " + std::to_string(rewardAmount) + " " + rewardName +
           " code " + std::to_string(errorCode) + " " + errorMessage);
     if (PlatformManager* manager = mPlatformManager.Get()) manager->OnRewardVideoAnswer(true);
 }
 
 void RewardAdInteractionListener::OnRewardArrived(bool isRewardValid, int rewardType) {
-    Debug("reward arrived " + Flag(isRewardValid) + " type " + std::to_string(rewardType));
+    LogAd("reward arrived " + AdFlag(isRewardValid) + " type " + std::to_string(rewardType));
     if (PlatformManager* manager = mPlatformManager.Get()) manager->OnRewardVideoAnswer(true);
 }
 
@@ -93,21 +93,21 @@ void FullScreenVideoAdListener::OnError(int code, const std::string& message) {
 }
 
 void FullScreenVideoAdListener::OnFullScreenVideoAdLoad(std::shared_ptr<AdSdk::FullScreenVideoAd> ad) {
-    Debug("full-screen video loaded");
+    LogAd("full-screen video loaded");
     if (PlatformManager* manager = mPlatformManager.Get()) manager->OnFullScreenVideoLoaded(std::move(ad));
 }
 
-void FullScreenVideoAdInteractionListener::OnAdShow() { Debug("full-screen video shown"); }
-void FullScreenVideoAdInteractionListener::OnAdVideoBarClick() { Debug("full-screen video bar clicked"); }
+void FullScreenVideoAdInteractionListener::OnAdShow() { LogAd("full-screen video shown"); }
+void FullScreenVideoAdInteractionListener::OnAdVideoBarClick() { LogAd("full-screen video bar clicked"); }
 
 void FullScreenVideoAdInteractionListener::OnAdClose() {
-    Debug("full-screen video closed");
+    LogAd("full-screen video closed");
     if (PlatformManager* manager = mPlatformManager.Get()) manager->OnFullScreenVideoClosed();
 }
 
-void FullScreenVideoAdInteractionListener::OnVideoComplete() { Debug("full-screen video complete"); }
-void FullScreenVideoAdInteractionListener::OnSkippedVideo() { Debug("full-screen video skipped"); }
-void FullScreenVideoAdInteractionListener::OnVideoError() { Debug("full-screen video error"); }
+void FullScreenVideoAdInteractionListener::OnVideoComplete() { LogAd("full-screen video complete"); }
+void FullScreenVideoAdInteractionListener::OnSkippedVideo() { LogAd("full-screen video skipped"); }
+void FullScreenVideoAdInteractionListener::OnVideoError() { LogAd("full-screen video error"); }
 
 void ExpressAdListener::OnError(int code, const std::string& message) {
     engine::Debug::LogError("Banner Ad code = " + std::to_string(code) + " message = " + message);

@@ -6,32 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
-#include "game/data/ConfigAsset.h"
 #include "game/platform/ads/PlatformSettings.h"
 
 namespace Tierfall {
 
 using AdSdk::Activity;
-using Kind = AdViews::Kind;
-
-bool HouseAds::Load(const std::string& relative) {
-    const bool loaded = LoadConfigAsset(relative, *this);
-    if (loaded && creatives.empty()) engine::Debug::LogError("House ads " + relative + " hold no creative; the built-in one is used");
-    UseBuiltinIfEmpty();
-    return loaded && !creatives.empty();
-}
-
-void HouseAds::UseBuiltinIfEmpty() {
-    if (creatives.empty()) {
-        HouseAd ad;
-        ad.id = "builtin";
-        ad.titleKey = "ads.house.builtin_title";
-        ad.bodyKey = "ads.house.builtin_body";
-        ad.actionKey = "ads.house.builtin_action";
-        ad.balls = {{"2", {0.96f, 0.36f, 0.36f, 1.0f}}, {"4", {0.98f, 0.70f, 0.22f, 1.0f}}, {"8", {0.36f, 0.78f, 0.46f, 1.0f}}};
-        creatives = {ad};
-    }
-}
+using AdKind = AdViews::Kind;
 
 struct LocalAdNetwork::Core {
     struct Event {
@@ -40,7 +20,7 @@ struct LocalAdNetwork::Core {
         std::function<void()> fn;
     };
     struct OnScreen {
-        Kind kind = Kind::Rewarded;
+        AdKind kind = AdKind::Rewarded;
         int creative = 0;
         double start = 0.0;
         double length = 0.0;
@@ -138,13 +118,13 @@ struct LocalAdNetwork::Core {
         if (s.done || elapsed + 1e-9 < s.length) return;
         s.done = true;
         switch (s.kind) {
-            case Kind::Splash: {
+            case AdKind::Splash: {
                 auto listener = s.splash;
                 Hide();
                 if (listener) listener->OnSplashAdClose(AdSdk::SPLASH_CLOSE_COUNTDOWN);
                 break;
             }
-            case Kind::Rewarded: {
+            case AdKind::Rewarded: {
                 auto listener = s.reward;
                 if (!listener) break;
                 listener->OnVideoComplete();
@@ -152,7 +132,7 @@ struct LocalAdNetwork::Core {
                 listener->OnRewardArrived(true, 0);
                 break;
             }
-            case Kind::FullScreen:
+            case AdKind::FullScreen:
                 if (s.full) s.full->OnVideoComplete();
                 break;
         }
@@ -163,16 +143,16 @@ struct LocalAdNetwork::Core {
         const OnScreen s = *onScreen;
         Hide();
         switch (s.kind) {
-            case Kind::Splash:
+            case AdKind::Splash:
                 if (s.splash) s.splash->OnSplashAdClose(AdSdk::SPLASH_CLOSE_SKIP);
                 break;
-            case Kind::Rewarded:
+            case AdKind::Rewarded:
                 if (!s.reward) break;
                 // Closed before the countdown ran out: no reward.
                 if (!s.done) s.reward->OnVideoSkip();
                 s.reward->OnAdClose();
                 break;
-            case Kind::FullScreen:
+            case AdKind::FullScreen:
                 if (!s.full) break;
                 if (!s.done) s.full->OnSkippedVideo();
                 s.full->OnAdClose();
@@ -183,9 +163,9 @@ struct LocalAdNetwork::Core {
     void Click() {
         if (!onScreen) return;
         const OnScreen s = *onScreen;
-        if (s.kind == Kind::Splash && s.splash) s.splash->OnSplashAdClick(AdSdk::SPLASH_CLICK_LANDING);
-        else if (s.kind == Kind::Rewarded && s.reward) s.reward->OnAdVideoBarClick();
-        else if (s.kind == Kind::FullScreen && s.full) s.full->OnAdVideoBarClick();
+        if (s.kind == AdKind::Splash && s.splash) s.splash->OnSplashAdClick(AdSdk::SPLASH_CLICK_LANDING);
+        else if (s.kind == AdKind::Rewarded && s.reward) s.reward->OnAdVideoBarClick();
+        else if (s.kind == AdKind::FullScreen && s.full) s.full->OnAdVideoBarClick();
     }
 
     void SlideBanner() {
@@ -231,7 +211,7 @@ public:
         CorePtr c = core.lock();
         if (!c) return;
         LocalAdNetwork::Core::OnScreen s;
-        s.kind = Kind::Rewarded;
+        s.kind = AdKind::Rewarded;
         s.creative = creative;
         s.length = c->config.rewardSeconds;
         s.reward = listener;
@@ -257,7 +237,7 @@ public:
         CorePtr c = core.lock();
         if (!c) return;
         LocalAdNetwork::Core::OnScreen s;
-        s.kind = Kind::FullScreen;
+        s.kind = AdKind::FullScreen;
         s.creative = creative;
         s.length = c->config.fullScreenSeconds;
         s.full = listener;
@@ -483,7 +463,7 @@ void LocalAdNetwork::ShowSplashAd(const Activity&, std::shared_ptr<AdSdk::Splash
     Core& c = *_core;
     if (!local || local->disposed || local->shown) return;
     Core::OnScreen s;
-    s.kind = Kind::Splash;
+    s.kind = AdKind::Splash;
     s.creative = local->creative;
     s.length = c.config.splashSeconds;
     s.splash = local->listener;
@@ -496,7 +476,7 @@ void LocalAdNetwork::ShowSplashAd(const Activity&, std::shared_ptr<AdSdk::Splash
 }
 
 void LocalAdNetwork::DestroySplashAdView(const Activity&) {
-    if (_core->onScreen && _core->onScreen->kind == Kind::Splash) _core->Hide();
+    if (_core->onScreen && _core->onScreen->kind == AdKind::Splash) _core->Hide();
 }
 
 std::optional<AdViews::Kind> LocalAdNetwork::Showing() const {
