@@ -46,6 +46,7 @@ void SplashAdInteractionListener::DestorySplash() {
 
 void RewardVideoAdListener::OnError(int code, const std::string& message) {
     engine::Debug::LogError("Reward Video Ad code = " + std::to_string(code) + " message = " + message);
+    if (PlatformManager* manager = mPlatformManager.Get()) manager->OnRewardVideoLoadFailed();
 }
 
 void RewardVideoAdListener::OnRewardVideoAdLoad(std::shared_ptr<AdSdk::RewardVideoAd> ad) {
@@ -90,6 +91,7 @@ void RewardAdInteractionListener::OnRewardArrived(bool isRewardValid, int reward
 
 void FullScreenVideoAdListener::OnError(int code, const std::string& message) {
     engine::Debug::LogError("FullScreen Video Ad code = " + std::to_string(code) + " message = " + message);
+    if (PlatformManager* manager = mPlatformManager.Get()) manager->OnFullScreenVideoLoadFailed();
 }
 
 void FullScreenVideoAdListener::OnFullScreenVideoAdLoad(std::shared_ptr<AdSdk::FullScreenVideoAd> ad) {

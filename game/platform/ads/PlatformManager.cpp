@@ -179,6 +179,7 @@ void PlatformManager::loadVideoAds() {
         mRewardVideoAd.reset();
     }
     if (_ids.AD_REWARD_VIDEO.empty() || !mAdNative) return;
+    _rewardLoading = true;
     AdSdk::AdSlot slot = ScreenSlot(_ids.AD_REWARD_VIDEO);
     slot.userId = "yzyb475";
     slot.mediaExtra = "media_extra";
@@ -186,6 +187,7 @@ void PlatformManager::loadVideoAds() {
 }
 
 void PlatformManager::OnRewardVideoLoaded(std::shared_ptr<AdSdk::RewardVideoAd> ad) {
+    _rewardLoading = false;
     if (!ad) return;
     ad->SetRewardAdInteractionListener(std::make_shared<RewardAdInteractionListener>(this), callbackOnMainThread);
     mRewardVideoAd = std::move(ad);
@@ -203,6 +205,8 @@ void PlatformManager::ShowRewardedVideo(Completion onComplete) {
     }
     if (!mRewardVideoAd) {
         engine::Debug::Log(NO_AD);
+        // A failed load is not retried by itself; a player asking again finds one loaded the next time.
+        if (!_rewardLoading && !_rewardOnScreen) loadVideoAds();
         if (onComplete) onComplete(false);
         return;
     }
@@ -240,11 +244,13 @@ void PlatformManager::OnRewardVideoClosed() {
 
 void PlatformManager::_loadExpressFullScreenVideoAd() {
     if (_ids.AD_INTERSTITIAL.empty() || !mAdNative) return;
+    _fullScreenLoading = true;
     mAdNative->LoadFullScreenVideoAd(ScreenSlot(_ids.AD_INTERSTITIAL), std::make_shared<FullScreenVideoAdListener>(this),
                                      callbackOnMainThread);
 }
 
 void PlatformManager::OnFullScreenVideoLoaded(std::shared_ptr<AdSdk::FullScreenVideoAd> ad) {
+    _fullScreenLoading = false;
     if (!ad) return;
     ad->SetFullScreenVideoAdInteractionListener(std::make_shared<FullScreenVideoAdInteractionListener>(this),
                                                 callbackOnMainThread);
@@ -259,6 +265,8 @@ void PlatformManager::ShowExpressFullScreenVideoAd() {
     }
     if (!mFullScreenVideoAd) {
         engine::Debug::Log(std::string(NO_AD) + " mFullScreenVideoAd");
+        // As for the rewarded video: the next showing finds one loaded.
+        if (!_fullScreenLoading) _loadExpressFullScreenVideoAd();
         return;
     }
     if (_fullScreenOnScreen) _fullScreenOnScreen->Dispose();

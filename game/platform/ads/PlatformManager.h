@@ -65,9 +65,11 @@ public:
     void OnSplashFailed();
     void DestorySplash();
     void OnRewardVideoLoaded(std::shared_ptr<AdSdk::RewardVideoAd> ad);
+    void OnRewardVideoLoadFailed() { _rewardLoading = false; }
     void OnRewardVideoAnswer(bool rewarded);
     void OnRewardVideoClosed();
     void OnFullScreenVideoLoaded(std::shared_ptr<AdSdk::FullScreenVideoAd> ad);
+    void OnFullScreenVideoLoadFailed() { _fullScreenLoading = false; }
     void OnFullScreenVideoClosed();
     void OnBannerLoaded(std::shared_ptr<AdSdk::ExpressAd> ad);
 
@@ -99,6 +101,8 @@ private:
 
     std::shared_ptr<AdSdk::FullScreenVideoAd> _fullScreenOnScreen;  // shown, disposed when it closes
     bool _rewardOnScreen = false;
+    bool _rewardLoading = false;      // a rewarded load is on its way
+    bool _fullScreenLoading = false;  // a full-screen load is on its way
     double _initRetryAt = -1.0;  // real time of the next initialisation attempt; -1: none due
 };
 

@@ -208,16 +208,26 @@ TEST_F(PlatformManagerTest, SkipAndErrorAnswerFalseAndASecondRequestWhileOnScree
     }
 }
 
-TEST_F(PlatformManagerTest, TwoRequestsWithNoAdLoadedEachAnswerFalseAtOnce) {
+TEST_F(PlatformManagerTest, TwoRequestsWithNoAdLoadedEachAnswerFalseAtOnceAndTheFirstAsksForAnAd) {
     Make();
     script.init(true, "ok");
     script.reward->OnError(20001, "no fill");
+    Seconds(5.0);
+    EXPECT_EQ(script.rewardSlots.size(), 1u) << "a failed load is not retried by itself";
     manager->ShowRewardedVideo(Record());
     manager->ShowRewardedVideo(Record());
     EXPECT_EQ(answers, (std::vector<bool>{false, false}));
     EXPECT_EQ(Logged("请先加载广告"), 2);
     EXPECT_FALSE(manager->IsRewardedVideoAvailable());
-    EXPECT_EQ(script.rewardSlots.size(), 1u) << "a failed load is not retried";
+    EXPECT_EQ(script.rewardSlots.size(), 2u) << "one new load for the requests, not one each";
+    LoadReward();
+    EXPECT_TRUE(manager->IsRewardedVideoAvailable()) << "the next request has a video";
+
+    // The same for the full-screen ad, whose failed load would otherwise leave it off for good.
+    script.full->OnError(20001, "no fill");
+    manager->ShowExpressFullScreenVideoAd();
+    manager->ShowExpressFullScreenVideoAd();
+    EXPECT_EQ(script.fullSlots.size(), 2u);
 }
 
 TEST_F(PlatformManagerTest, AFailedInitialisationIsRetriedEveryThreeSeconds) {
