@@ -98,7 +98,8 @@ HudLayout Portrait(glm::vec2 size, const BoardFrame& board, float fov) {
     l.combo = Slot(L::COMBO, {std::max(w * 0.5f, l.coinsGain.Max().x + kRowGap + L::COMBO.x * 0.5f), row3});
 
     const float boardTop = row3 + L::COMBO.y * 0.5f + kRowGap;
-    l.boardArea = AreaOf({kSideColumn, boardTop}, {w - kSideColumn, h - kBottom}, size);
+    l.banner = BannerStrip(size);
+    l.boardArea = AreaOf({kSideColumn, boardTop}, {w - kSideColumn, l.banner.Min().y - kBottom}, size);
     // Spare height goes under the board, where the column goes on down to the next one.
     l.boardAlignY = 1.0f;
     l.cameraOffset = FitBoardOffset(board, l.boardArea, fov, w / h, l.boardAlignY);
@@ -114,7 +115,8 @@ HudLayout Portrait(glm::vec2 size, const BoardFrame& board, float fov) {
 bool Landscape(glm::vec2 size, const BoardFrame& board, float fov, HudLayout& l) {
     const float w = size.x, h = size.y;
     l.landscape = true;
-    l.boardArea = AreaOf({kMinColumn, kLandscapeEdge}, {w - kMinColumn, h - kLandscapeEdge}, size);
+    l.banner = BannerStrip(size);
+    l.boardArea = AreaOf({kMinColumn, kLandscapeEdge}, {w - kMinColumn, l.banner.Min().y - kLandscapeEdge}, size);
     if (l.boardArea.max.x - l.boardArea.min.x < 0.05f) return false;
     l.boardAlignY = 0.5f;
     l.cameraOffset = FitBoardOffset(board, l.boardArea, fov, w / h, l.boardAlignY);
@@ -154,6 +156,13 @@ bool Landscape(glm::vec2 size, const BoardFrame& board, float fov, HudLayout& l)
 bool HudSlot::Overlaps(const HudSlot& other) const {
     const glm::vec2 a0 = Min(), a1 = Max(), b0 = other.Min(), b1 = other.Max();
     return a0.x < b1.x && b0.x < a1.x && a0.y < b1.y && b0.y < a1.y;
+}
+
+HudSlot BannerStrip(glm::vec2 size) {
+    // Express banners are 320 x 50; a landscape window gets one as wide as a portrait window of its height.
+    const float width = std::min(size.x, size.y * 9.0f / 16.0f);
+    const float height = width * 50.0f / 320.0f;
+    return Slot({width, height}, {size.x * 0.5f, size.y - height * 0.5f});
 }
 
 HudLayout ComputeHudLayout(glm::vec2 size, const BoardFrame& board, float fieldOfViewDegrees) {

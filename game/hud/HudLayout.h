@@ -43,6 +43,8 @@ struct HudLayout {
     HudSlot coins, coinsGain, boardNumber, progression, score, settings, combo, nextBall;
     HudSlot boosters;       // beside the board, at the bottom of its left side
     HudSlot spinningWheel;  // the prize wheel's button and countdown
+    // The ad banner's strip at the bottom of the window (not one of the display's parts: the board stays above it).
+    HudSlot banner;
     // Where the board goes (viewport, y up) and the camera offset that puts it there.
     FramingArea boardArea;
     float boardAlignY = 0.5f;
@@ -56,6 +58,10 @@ struct HudLayout {
             f(*s);
     }
 };
+
+// The banner strip of a display of `size` layout units: an express banner's 320 x 50 shape, as wide as the window
+// up to a portrait window's width for that height, at the bottom edge.
+HudSlot BannerStrip(glm::vec2 size);
 
 // The layout for a display of `size` layout units (the window's aspect) around `board` seen through a lens of
 // that vertical field of view.

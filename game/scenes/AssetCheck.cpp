@@ -33,6 +33,7 @@ const std::vector<std::string>& RequiredAssets(bool windowed) {
         "config/game_data.json",         "config/game_debug_settings.json", "config/levels_progression.json",
         "config/player_data.json",       "config/board_template.json",      "config/ui_hud.json",
         "config/ui_screens.json",        "config/boosters.json",
+        "config/platform.json",
         // Without its tables the interface would show keys instead of texts.
         "strings/en.json",               "strings/zh-Hans.json",
     };

@@ -32,11 +32,18 @@
 #include "game/hud/BoosterUi.h"
 #include "game/hud/Hud.h"
 #include "game/level/Level.h"
+#include "game/platform/ads/LocalAdNetwork.h"
+#include "game/platform/ads/PlatformManager.h"
 #include "game/shooter/Shooter.h"
 
 namespace Tierfall {
 
 namespace {
+LocalAdNetwork* Network() {
+    PlatformManager* platform = PlatformManager::instance();
+    return platform ? dynamic_cast<LocalAdNetwork*>(platform->Sdk()) : nullptr;
+}
+
 double WallSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -156,12 +163,54 @@ std::optional<float> Autoplayer::ChooseAim() {
     return _aim;
 }
 
-void Autoplayer::OpenFailureScreen(int, int, Action onNoThanks, Action) {
+void Autoplayer::OpenFailureScreen(int, int, Action onNoThanks, Action onRevive) {
     if (_stats) ++_stats->losses;
-    _pending = std::move(onNoThanks);
+    PlatformManager* platform = PlatformManager::instance();
+    if (!platform || engine::Random::Range(0, 2) != 0) {
+        _pending = std::move(onNoThanks);
+        return;
+    }
+    _closeVideoEarly = engine::Random::Range(0, 4) == 0;
+    // The answer may come at once (no video loaded); the flow hears it a frame later, as a tap's would be.
+    engine::ObjRef<Autoplayer> self(this);
+    platform->ShowRewardedVideo([self, onNoThanks = std::move(onNoThanks), onRevive = std::move(onRevive)](bool earned) {
+        Autoplayer* player = self.Get();
+        if (!player) return;
+        if (earned && player->_stats) ++player->_stats->revives;
+        player->_pending = earned ? onRevive : onNoThanks;
+    });
 }
 void Autoplayer::OpenSettingsScreen(Action onCancel, Action) { _pending = std::move(onCancel); }
-void Autoplayer::OpenLevelUpScreen(int, int, int, Action onContinue) { _pending = std::move(onContinue); }
+void Autoplayer::OpenLevelUpScreen(int level, int, int, Action onContinue) {
+    // The level-up screen's continue button shows the full-screen ad from the third player level on.
+    _pending = [level, onContinue = std::move(onContinue)] {
+        if (level > 2)
+            if (PlatformManager* platform = PlatformManager::instance()) platform->ShowExpressFullScreenVideoAd();
+        onContinue();
+    };
+}
+
+bool Autoplayer::WatchAds() {
+    LocalAdNetwork* network = Network();
+    if (!network) return false;
+    if (_stats) _stats->adsShown = network->AdsShown();
+    const std::optional<AdViews::Kind> kind = network->Showing();
+    if (!kind) {
+        _adSeenSince = -1.0;
+        return false;
+    }
+    const double now = engine::Time::RealtimeSinceStartup();
+    if (_adSeenSince < 0.0) _adSeenSince = now;
+    // A splash closes by itself; the others wait for the close button.
+    const bool early = *kind == AdViews::Kind::Rewarded && _closeVideoEarly && now - _adSeenSince >= 1.0;
+    if (*kind != AdViews::Kind::Splash && (network->ShowingCountdownDone() || early)) {
+        _closeVideoEarly = false;
+        network->CloseShowing();
+        _adSeenSince = -1.0;
+        return network->Showing().has_value();
+    }
+    return true;
+}
 
 void Autoplayer::Record() {
     IncrementalGameplay* gameplay = _gameplay.Get();
@@ -194,12 +243,21 @@ void Autoplayer::Record() {
 }
 
 void Autoplayer::Update() {
+    const bool covered = WatchAds();
+    if (covered != _adCovering) {
+        _adCovering = covered;
+        if (IncrementalGameplay* gameplay = _gameplay.Get())
+            gameplay->SetAutoplay(!covered, [self = engine::ObjRef<Autoplayer>(this)]() -> std::optional<float> {
+                Autoplayer* player = self.Get();
+                return player ? player->ChooseAim() : std::nullopt;
+            });
+    }
     if (_pending) {
         Action answer = std::move(_pending);
         _pending = nullptr;
         answer();
     }
-    MaybeUseBooster();
+    if (!covered) MaybeUseBooster();
     AnswerMetaScreens();
     Record();
     if (!_stats) return;
@@ -342,7 +400,7 @@ std::string AutoplayJson(const AutoplayStats& s) {
         << ",\"boards_completed\":" << s.boardsCompleted << ",\"player_level\":" << s.playerLevel
         << ",\"score\":" << s.score << ",\"best_score\":" << s.bestScore << ",\"coins\":" << s.coins
         << ",\"max_value\":\"" << s.maxValue << "\",\"lost\":" << s.losses << ",\"boosters_used\":" << s.boostersUsed
-        << ",\"state_hash\":\"" << s.stateHash << "\"";
+        << ",\"revives\":" << s.revives << ",\"ads_shown\":" << s.adsShown << ",\"state_hash\":\"" << s.stateHash << "\"";
     out << ",\"frames\":" << s.frames << ",\"game_seconds\":" << s.gameSeconds << ",\"wall_seconds\":" << s.wallSeconds
         << ",\"startup_ms\":" << std::llround(s.startupSeconds * 1000.0) << ",\"peak_rss_kb\":" << s.peakRssKb
         << ",\"rss_kb_by_minute\":[";

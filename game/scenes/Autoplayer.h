@@ -1,6 +1,10 @@
 // Plays the game by itself: shoots whenever the shooter is ready, aims at a reachable resting ball of the
-// loaded value (else at a random x from the seeded random numbers), declines the revive on the failure screen,
-// cancels menus, closes the level-up screen, and stops the run after the given number of shots or game time.
+// loaded value (else at a random x from the seeded random numbers), cancels menus, closes the level-up screen, and
+// stops the run after the given number of shots or game time. Ads as a player meets them: on the failure screen it
+// asks for the revive's rewarded video half of the time (a draw of the seeded random numbers), and of those videos
+// closes one in four after a second (earning nothing) and watches the rest to their end; from the third player
+// level on the level-up's continue shows the full-screen ad, watched to its end. No shot is fired while an ad covers
+// the window.
 // Along the way it watches what a long run must keep bounded: memory, live objects and pooled items.
 #pragma once
 
@@ -36,6 +40,8 @@ struct AutoplayStats {
     int maxGlobalTier = -1;
     int losses = 0;
     long boostersUsed = 0;  // booster balls shot
+    int revives = 0;    // boards revived after a rewarded video
+    int adsShown = 0;   // ads over the whole window: the splash, full-screen ads and rewarded videos
     std::string stateHash = "0";
 
     long frames = 0;
@@ -83,6 +89,8 @@ private:
     void MaybeUseBooster();
     // Two resting balls of one tier within the board's range: what a booster would pair.
     bool BoardHoldsAPair() const;
+    // Answers the ad on screen as the run's plan says; true while an ad covers the window.
+    bool WatchAds();
     void Record();
     void Watch();
     void NotePeakMemory();
@@ -107,6 +115,9 @@ private:
     // Booster choices draw from here, not from the game's stream, so each choice is the same for the same seed.
     std::mt19937_64 _boosterRandom;
     engine::ObjRef<Piece> _boosterDecidedFor;  // the ready ball the last booster choice was made for
+    bool _closeVideoEarly = false;  // the plan for the rewarded video asked for now
+    bool _adCovering = false;
+    double _adSeenSince = -1.0;
     long _lastProgressShots = -1;
     double _lastProgressTime = 0.0;
     const void* _metaState = nullptr;  // the state on top when the meta-game answers were last looked at

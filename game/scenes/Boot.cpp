@@ -138,6 +138,9 @@ int RunGame(const CommandLine& options) {
     if (options.autoplay) sceneOptions.stats = std::make_shared<AutoplayStats>();
     std::shared_ptr<AutoplayStats> stats = sceneOptions.stats;
     SetMainSceneOptions(std::move(sceneOptions));
+    LoaderSceneOptions loaderOptions;
+    loaderOptions.adSeed = options.seed;
+    SetLoaderSceneOptions(loaderOptions);
 
     // A long run reports how many error lines it logged, so that a soak can tell a clean run from a noisy one.
     const int errorSink = stats ? engine::Log::AddSink([stats](const engine::LogLine& line) {
@@ -158,6 +161,7 @@ int RunGame(const CommandLine& options) {
     if (errorSink >= 0) engine::Log::RemoveSink(errorSink);
     engine::Log::CloseFile();
     SetMainSceneOptions({});
+    SetLoaderSceneOptions({});
     if (stats) {
         std::fflush(stderr);
         std::printf("%s\n", AutoplayJson(*stats).c_str());

@@ -29,7 +29,9 @@
 #include "game/frame/PoolSystem.h"
 #include "game/frame/ServiceLocator.h"
 #include "game/frame/TimeSystem.h"
+#include "game/platform/ads/LocalAdNetwork.h"
 #include "game/platform/ads/PlatformManager.h"
+#include "game/screens/AdScreens.h"
 #include "game/presentation/PostProcessSystem.h"
 #include "game/ui/UiWidgets.h"
 #include "game/ui/LanguageFont.h"
@@ -38,6 +40,28 @@
 namespace Tierfall {
 
 namespace {
+LoaderSceneOptions& LoaderOptions() {
+    static LoaderSceneOptions options;
+    return options;
+}
+
+// The facade over the local ad network, which draws on screens of its own; both outlast the loader scene.
+void BuildAds() {
+    engine::GameObject* go = engine::GameObject::Create("PlatformManager");
+    go->SetActive(false);
+    auto* manager = go->AddComponent<PlatformManager>();
+    PlatformSettings settings;
+    settings.Load();
+    if (LoaderOptions().adNetwork) settings.network = *LoaderOptions().adNetwork;
+    HouseAds houseAds;
+    houseAds.Load();
+    engine::ObjRef<AdScreens> screens(AdScreens::Build());
+    auto network = std::make_unique<LocalAdNetwork>(settings.network, std::move(houseAds), LoaderOptions().adSeed,
+                                                    [screens]() -> AdViews* { return screens.Get(); });
+    manager->SetSdk(std::move(network), std::move(settings));
+    go->SetActive(true);
+}
+
 // What the editor's system list would hold: each system on its own child object, in tick order.
 template <class T>
 T* AddListedSystem(Ostrel::ServiceLocator& locator) {
@@ -134,6 +158,8 @@ void FollowSettingsSwitches(SettingsData& settings, AudioManager* audio) {
 
 }  // namespace
 
+void SetLoaderSceneOptions(LoaderSceneOptions options) { LoaderOptions() = std::move(options); }
+
 void BuildLoaderScene(engine::Scene&) {
     LanguageFont::Follow();
     engine::GameObject* registry = engine::GameObject::Create("ServiceLocator");
@@ -159,7 +185,7 @@ void BuildLoaderScene(engine::Scene&) {
     ParticleTemplates::Fill(*particles, &particles->GetTransform());
 
     // The advertising facade keeps itself across scene loads.
-    engine::GameObject::Create("PlatformManager")->AddComponent<PlatformManager>();
+    BuildAds();
 
     // The loader controller brings in the main scene once the loading screen has been up long enough; the
     // main scene's entry component tells the systems that the game is loaded.

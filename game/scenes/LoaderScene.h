@@ -1,12 +1,16 @@
 // The loader scene "TovLoader": the registry with its systems, the loading screen and the boot component.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/ObjRef.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/platform/ads/LocalAdNetworkConfig.h"
 
 namespace engine {
 class Scene;
@@ -15,6 +19,13 @@ class Scene;
 namespace Tierfall {
 
 class LoaderController;
+
+// What the next build of the loader scene uses for its ad network.
+struct LoaderSceneOptions {
+    uint64_t adSeed = 1;                                // the network's own random stream starts from this
+    std::optional<LocalAdNetworkConfig> adNetwork;      // replaces the configuration's network values (tests)
+};
+void SetLoaderSceneOptions(LoaderSceneOptions options);
 
 void BuildLoaderScene(engine::Scene& scene);
 

@@ -1,6 +1,9 @@
 #include "game/ui/RvButton.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "game/base/Currency.h"
 #include "game/platform/ads/PlatformManager.h"
 #include "game/ui/UiSystem.h"
@@ -31,10 +34,22 @@ void RvButton::ShowRewardedVideo() {
     });
 }
 
+glm::vec3 RvButton::FlyingStart() const {
+    // A widget's transform is no point of the interface: the icons start where the button is on the screen, in the
+    // interface camera's space when there is one.
+    const auto* rect = GetComponent<engine::RectTransform>();
+    if (!rect) return GetTransform().Position();
+    const glm::vec2 screen = rect->ScreenRect().Center();
+    const auto* system = engine::World::Current().FindObjectOfType<UiSystem>();
+    if (const engine::Camera* uiCamera = system ? system->_uiCamera.Get() : nullptr)
+        return uiCamera->ScreenToWorldPoint({screen, 0.0f});
+    return {screen, 0.0f};
+}
+
 void RvButton::OnVideoAnswered(bool complete) {
     if (_rvBonusValue > 0 && complete)
         if (engine::Transform* destination = _coinsDestination.Get())
-            UiSystem::ShowFlyingsParticle2Dto2D(GetTransform().Position(), destination,
+            UiSystem::ShowFlyingsParticle2Dto2D(FlyingStart(), destination,
                                                 Tierfall::Currency(Tierfall::CurrencyType::Coins, _rvBonusValue),
                                                 nullptr, true);
     OnRVCompleted.Invoke(complete);

@@ -29,6 +29,7 @@ protected:
 
 private:
     void OnVideoAnswered(bool complete);
+    glm::vec3 FlyingStart() const;
 };
 
 }  // namespace UiPackage

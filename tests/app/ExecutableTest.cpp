@@ -25,8 +25,9 @@ protected:
 };
 
 TEST_F(ExecutableTest, HeadlessRunNamesEachBootStepAndShutsDownCleanly) {
-    // The loader holds its screen for at least two seconds before the main scene comes in.
-    auto r = Run({"--frames", "240"});
+    // The loader holds its screen for at least two seconds, and until the start-up splash ad has closed (up to
+    // its load time and three seconds more), before the main scene comes in.
+    auto r = Run({"--frames", "480"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     for (const char* step : {"registry ready", "scene \"TovMain\" loaded", "made active",
                              "systems told that the game is loaded", "shutdown: clean"}) {

@@ -104,7 +104,13 @@ std::vector<json> ProgressLines(const fs::path& file) {
 std::string LostProgress(const std::vector<json>& lines, const Saved& saved) {
     if (lines.empty()) return "";
     const double last = lines.back().value("game_time", 0.0);
-    for (const json& line : lines) {
+    // A lost board whose revive is declined starts the progression over (the best score drops): what came before
+    // it is rightly gone from the files.
+    size_t from = 0;
+    for (size_t i = 1; i < lines.size(); ++i)
+        if (lines[i].value("best_score", 0L) < lines[i - 1].value("best_score", 0L)) from = i;
+    for (size_t i = from; i < lines.size(); ++i) {
+        const json& line = lines[i];
         if (line.value("game_time", 0.0) > last - kSaveDelay - kFrame) break;
         if (line.value("best_score", 0L) > saved.bestScore || line.value("player_level", 1L) > saved.playerLevel ||
             line.value("coins", 0L) > saved.coins)

@@ -22,9 +22,13 @@
 #include "game/frame/Fsm.h"
 #include "game/frame/Scenes.h"
 #include "game/level/Level.h"
+#include "game/platform/ads/LocalAdNetwork.h"
+#include "game/platform/ads/PlatformManager.h"
 #include "game/scenes/Boot.h"
 #include "game/scenes/CommandLine.h"
+#include "game/scenes/LoaderScene.h"
 #include "game/scenes/MainScene.h"
+#include "game/screens/AdScreens.h"
 #include "game/shooter/Shooter.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/UiSystem.h"
@@ -32,6 +36,19 @@
 #include "support/TempFolder.h"
 
 namespace flow_test {
+
+// The ad network of every flow test: always filled, quick, with a short splash, so that no test waits on it.
+inline Tierfall::LocalAdNetworkConfig QuickAds() {
+    Tierfall::LocalAdNetworkConfig ads;
+    ads.fillRate = 1.0f;
+    ads.latencyMin = 0.05f;
+    ads.latencyMax = 0.1f;
+    ads.initLatency = 0.05f;
+    ads.splashSeconds = 0.5f;
+    ads.rewardSeconds = 1.0f;
+    ads.fullScreenSeconds = 1.0f;
+    return ads;
+}
 
 class FlowFixture : public testing_support::EngineFixture {
 protected:
@@ -41,8 +58,11 @@ protected:
     // Installs real graphics on the world before the headless platform; false when it cannot.
     using GraphicsSetup = std::function<bool(engine::World&)>;
 
-    explicit FlowFixture(const GraphicsSetup& graphics = {}) {
+    explicit FlowFixture(const GraphicsSetup& graphics = {}, const Tierfall::LocalAdNetworkConfig& ads = QuickAds()) {
         Tierfall::SetMainSceneOptions({});
+        Tierfall::LoaderSceneOptions loader;
+        loader.adNetwork = ads;
+        Tierfall::SetLoaderSceneOptions(loader);
         _hasGraphics = graphics && graphics(*world);
         Tierfall::CommandLine options;
         options.headless = !_hasGraphics;
@@ -57,6 +77,7 @@ protected:
     }
     ~FlowFixture() override {
         world.reset();
+        Tierfall::SetLoaderSceneOptions({});
         engine::LayerTable::Reset();
     }
 
@@ -138,6 +159,21 @@ protected:
     static void Click(const engine::ObjRef<UiPackage::UiButton>& button) {
         ASSERT_TRUE(button.Get());
         button->Button()->OnClick().Invoke();
+    }
+
+    static Tierfall::LocalAdNetwork* AdNetwork() {
+        Tierfall::PlatformManager* platform = Tierfall::PlatformManager::instance();
+        return platform ? dynamic_cast<Tierfall::LocalAdNetwork*>(platform->Sdk()) : nullptr;
+    }
+    Tierfall::AdScreens* AdScreensUi() const { return world->FindObjectOfType<Tierfall::AdScreens>(); }
+    // Waits for the ad on screen to run its countdown and taps its close button, as a player would.
+    void CloseAdWhenItHasPaid() {
+        Tierfall::LocalAdNetwork* network = AdNetwork();
+        ASSERT_TRUE(network);
+        ASSERT_TRUE(RunUntil([network] { return network->Showing().has_value(); }, 2.0)) << "no ad came up";
+        ASSERT_TRUE(RunUntil([network] { return network->ShowingCountdownDone(); }, 30.0));
+        ASSERT_TRUE(AdScreensUi());
+        AdScreensUi()->PressClose();
     }
 
     bool HasGraphics() const { return _hasGraphics; }

@@ -307,6 +307,7 @@ TEST_F(GameFlow, ReviveRemovesItsShareOfBallsAndPlayGoesOn) {
     Tierfall::FailureScreen* screen = Stacked<Tierfall::FailureScreen>();
     ASSERT_TRUE(screen->_rvButton.Get()) << "no revive offered";
     screen->_rvButton->Button()->OnClick().Invoke();
+    CloseAdWhenItHasPaid();
     ASSERT_TRUE(RunUntilState("GameplayState", 30.0)) << "the rewarded video never answered: " << State();
     EXPECT_EQ(Board(), lost);
     const float share = Settings().GameData().VisualLevelData().deathAndCotinueAnimData.percentageBallsToDelete;
