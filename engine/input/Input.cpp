@@ -54,7 +54,7 @@ InputModule* Input::Module() {
 
 int Input::TouchCount() {
     InputModule* m = Module();
-    return m ? static_cast<int>(m->Touches().size()) : 0;
+    return m && !m->PointerCaptured() ? static_cast<int>(m->Touches().size()) : 0;
 }
 
 Touch Input::GetTouch(int index) {
@@ -72,17 +72,17 @@ Touch Input::GetTouch(int index) {
 bool Input::GetMouseButton(int button) {
     CheckMouseButton(button);
     InputModule* m = Module();
-    return m && m->MouseButton(button);
+    return m && !m->PointerCaptured() && m->MouseButton(button);
 }
 bool Input::GetMouseButtonDown(int button) {
     CheckMouseButton(button);
     InputModule* m = Module();
-    return m && m->MouseButtonDown(button);
+    return m && !m->PointerCaptured() && m->MouseButtonDown(button);
 }
 bool Input::GetMouseButtonUp(int button) {
     CheckMouseButton(button);
     InputModule* m = Module();
-    return m && m->MouseButtonUp(button);
+    return m && !m->PointerCaptured() && m->MouseButtonUp(button);
 }
 glm::vec3 Input::MousePosition() {
     InputModule* m = Module();

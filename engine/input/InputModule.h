@@ -45,6 +45,11 @@ public:
     bool AnyKey() const;
     bool AnyKeyDown() const;
 
+    // While a debug window holds the pointer, the Input facade reports no touch and no mouse button, so a
+    // click on the window does not reach the game under it. The module itself still reports them.
+    bool PointerCaptured() const { return _pointerCaptured; }
+    void SetPointerCaptured(bool captured) { _pointerCaptured = captured; }
+
 private:
     struct TouchRecord {
         Touch touch;
@@ -87,6 +92,7 @@ private:
     int FreeFingerId() const;
     void RebuildTouchList();
 
+    bool _pointerCaptured = false;
     std::vector<InputEvent> _queue;
     std::vector<TouchRecord> _touches;
     std::vector<Touch> _touchList;

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
@@ -84,7 +85,11 @@ void PhysicsWorld::SetQueriesHitTriggers(bool hit) {
     for (Local& l : _locals) l.physics->SetQueriesHitTriggers(hit);
 }
 
-void PhysicsWorld::PhysicsStep(float dt) { _default->Step(dt); }
+void PhysicsWorld::PhysicsStep(float dt) {
+    const auto begin = std::chrono::steady_clock::now();
+    _default->Step(dt);
+    _lastStepSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
 
 void PhysicsWorld::AfterPhysicsStep() { _default->DispatchEvents(); }
 

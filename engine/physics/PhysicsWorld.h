@@ -42,8 +42,11 @@ public:
 
     void PhysicsStep(float dt) override;
     void AfterPhysicsStep() override;
+    // Wall time of the last step of the default scene (the debug panel shows it).
+    double LastStepSeconds() const { return _lastStepSeconds; }
 
 private:
+    double _lastStepSeconds = 0.0;
     struct Local {
         int sceneHandle;  // 0: joined by no engine scene
         std::unique_ptr<PhysicsScene> physics;

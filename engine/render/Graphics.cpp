@@ -130,10 +130,11 @@ void Graphics::Render() {
     const std::vector<Camera*> cameras = _cameras;
     for (Camera* camera : cameras) RenderCamera(*camera);
 
-    if (!_overlays.empty()) {
+    for (auto* list : {&_overlays, &_topOverlays}) {
+        if (list->empty()) continue;
         _backend->SetRenderTarget(*_screen);
-        for (size_t i = 0; i < _overlays.size(); ++i) {
-            auto overlay = _overlays[i].second;
+        for (size_t i = 0; i < list->size(); ++i) {
+            auto overlay = (*list)[i].second;
             overlay(*this);
         }
     }
@@ -244,8 +245,14 @@ int Graphics::AddOverlay(std::function<void(Graphics&)> overlay) {
     return _nextOverlay++;
 }
 
+int Graphics::AddTopOverlay(std::function<void(Graphics&)> overlay) {
+    _topOverlays.emplace_back(_nextOverlay, std::move(overlay));
+    return _nextOverlay++;
+}
+
 void Graphics::RemoveOverlay(int id) {
     std::erase_if(_overlays, [id](const auto& entry) { return entry.first == id; });
+    std::erase_if(_topOverlays, [id](const auto& entry) { return entry.first == id; });
 }
 
 }  // namespace engine

@@ -68,6 +68,8 @@ public:
 
     // Drawn into the screen picture after every camera (interface layers, the debug panel).
     int AddOverlay(std::function<void(Graphics&)> overlay);
+    // Drawn after every other overlay, whenever those were added (a debug window over menus and effects).
+    int AddTopOverlay(std::function<void(Graphics&)> overlay);
     void RemoveOverlay(int id);
 
     struct FrameStats {
@@ -90,6 +92,7 @@ private:
     std::vector<Camera*> _cameras;
     std::vector<Renderer*> _renderers;
     std::vector<std::pair<int, std::function<void(Graphics&)>>> _overlays;
+    std::vector<std::pair<int, std::function<void(Graphics&)>>> _topOverlays;
     int _nextOverlay = 1;
     std::string _pendingScreenshot;
     FrameStats _stats;

@@ -157,10 +157,20 @@ void IncrementalGameplay::OnApplicationQuit() {
     if (BoardPersistenceManager* persistence = _boardPersistenceManager.Get()) persistence->ForceSave();
 }
 
+bool IncrementalGameplay::AutomaticShooter() const {
+    if (_automaticShooter) return true;
+#ifdef NDEBUG
+    return false;  // the testers' switch shoots by itself in debug builds only
+#else
+    return _gameSettings && _gameSettings->GameDebugSettings().automaticShooter;
+#endif
+}
+
 bool IncrementalGameplay::UpdateInput() {
     GameplayInput* input = _gameplayInput.Get();
+    const bool automatic = AutomaticShooter();
     // The automatic shooter counts as the player's touch, so that it also leaves the tutorial.
-    const bool hadInput = (input && input->UpdateInput()) || _automaticShooter;
+    const bool hadInput = (input && input->UpdateInput()) || automatic;
     if (!_isInGameplayState) return hadInput;
     Level* level = GetCurrentLevel();
     Shooter* shooter = level ? level->GetShooter() : nullptr;
@@ -173,7 +183,7 @@ bool IncrementalGameplay::UpdateInput() {
     const bool shootRequested = input && input->ConsumeShoot();
     // The release's own spot counts: a mouse let go beside the ball drops it under the pointer.
     if (shootRequested) MoveShooter();
-    if (shootRequested || _automaticShooter) {
+    if (shootRequested || automatic) {
         _shotPending = true;
         return hadInput;
     }

@@ -86,6 +86,8 @@ public:
 
     void Init();
     bool UpdateInput();
+    // Autoplay's shooter, or the testers' automatic shooter in a debug build: a shot every input update.
+    bool AutomaticShooter() const;
     void OnUpdate();
     void SetCanMergeState(bool canMerge) { _canMergePiecesState = canMerge; }
     void SetGameplayState(bool active);

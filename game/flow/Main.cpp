@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "game/data/PlayerData.h"
+#include "game/debug/ShortCuts.h"
 #include "game/flow/GameFlowState.h"
 #include "game/flow/GameSettingsObserver.h"
 #include "game/flow/GameSettingsScreenState.h"
@@ -24,6 +25,11 @@ void Main::SetParts(Ostrel::Fsm* fsm, IncrementalGameplay* gameplay, GameSetting
     _piecesManager = piecesManager;
 }
 
+void Main::SetDebugTools(ShortCuts* shortCuts, CheeringSystem* cheeringSystem) {
+    _shortCuts = shortCuts;
+    _cheeringSystem = cheeringSystem;
+}
+
 void Main::Awake() {
     engine::Application::SetTargetFrameRate(60);
     if (PlatformManager* platform = PlatformManager::instance()) platform->ShowBanner();
@@ -33,8 +39,10 @@ void Main::Start() {
     if (GameSettingsObserver* observer = _gameSettingsUpdater.Get()) observer->Init();
     IncrementalGameplay* gameplay = _incrementalGameplay.Get();
     if (gameplay) gameplay->Init();
-    if (PlayerData* player = gameplay ? gameplay->GetPlayerData() : nullptr)
-        player->InitSystems(Ostrel::ServiceLocator::GetSystem<Ostrel::MessengerSystem>());
+    PlayerData* player = gameplay ? gameplay->GetPlayerData() : nullptr;
+    if (player) player->InitSystems(Ostrel::ServiceLocator::GetSystem<Ostrel::MessengerSystem>());
+    if (ShortCuts* shortCuts = _shortCuts.Get())
+        shortCuts->Init(player, _levelsManager.Get(), _piecesManager.Get(), _cheeringSystem.Get());
     if (Ostrel::Fsm* fsm = _fsm.Get()) fsm->StartFsm();
     if (Ostrel::ServiceLocator* locator = Ostrel::ServiceLocator::IsAlive() ? Ostrel::ServiceLocator::Instance() : nullptr) {
         locator->OnGameLoaded();

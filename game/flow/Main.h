@@ -21,11 +21,15 @@ class IncrementalGameplay;
 class LevelsManager;
 class PiecesManager;
 
+class CheeringSystem;
+class ShortCuts;
+
 class Main : public engine::Component {
 public:
     // Scene wiring.
     void SetParts(Ostrel::Fsm* fsm, IncrementalGameplay* gameplay, GameSettingsObserver* observer,
                   LevelsManager* levelsManager, PiecesManager* piecesManager);
+    void SetDebugTools(ShortCuts* shortCuts, CheeringSystem* cheeringSystem);
 
     void Awake() override;
     void Start() override;
@@ -39,6 +43,8 @@ private:
     engine::ObjRef<GameSettingsObserver> _gameSettingsUpdater;
     engine::ObjRef<LevelsManager> _levelsManager;
     engine::ObjRef<PiecesManager> _piecesManager;
+    engine::ObjRef<ShortCuts> _shortCuts;
+    engine::ObjRef<CheeringSystem> _cheeringSystem;
     bool _settingsAsked = false;  // Escape was pressed where the settings could not open yet
 };
 

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/debug/DebugOverlay.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/WindowInput.h"
@@ -85,6 +86,8 @@ bool InstallPlatform(engine::World& world, const CommandLine& options) {
         // A fixed clock, so that the same seed gives the same run.
         world.SetClock(std::make_unique<engine::FixedClock>(1.0 / 60.0));
     }
+    // After the input sources, so that it reads their events in the frame they arrive.
+    engine::DebugOverlay::Install(world).SetOpen(options.debugPanel);
     return windowed;
 }
 

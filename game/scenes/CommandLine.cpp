@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "engine/core/BuildInfo.h"
 #include "engine/io/Assets.h"
 
 #ifndef TIERFALL_VERSION
@@ -72,6 +73,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             cl.version = true;
         } else if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--debug-panel") {
+            cl.debugPanel = true;
         } else if (a == "--frames") {
             if (!value(v) || !ParseNumber(v, cl.frames) || cl.frames < 0)
                 return {std::nullopt, "--frames needs a whole number of frames, 0 or more"};
@@ -145,11 +148,13 @@ std::string CommandLineHelp() {
         "  --clock-offset-days N  start with the clock N days ahead (negative: behind): launch days of the daily\n"
         "                      reward and the prize wheel's cooldown follow it; game time is not affected\n"
         "  --demo NAME         show a demo scene instead of the game (" + JoinedDemoNames() + ")\n"
+        "  --debug-panel       open the testers' debug panel at start\n"
         "\n"
         "Controls:\n"
         "  Drag with the mouse (the ball stays under the pointer) or a finger to slide the shooter;\n"
         "  release to drop the ball. Left and right arrow keys slide it, space drops.\n"
         "  Escape opens and closes the settings.\n"
+        "  F1 or ` (backquote) opens and closes the testers' debug panel.\n"
         "\n"
         "Environment:\n"
         "  TIERFALL_ASSETS     the assets folder; when set it is used as given, before any other\n"
@@ -186,6 +191,9 @@ std::string CommandLineHelp() {
     return help;
 }
 
-std::string VersionLine() { return std::string("tierfall ") + TIERFALL_VERSION; }
+std::string VersionLine() {
+    const std::string commit = engine::BuildCommit();
+    return std::string("tierfall ") + TIERFALL_VERSION + (commit.empty() ? "" : " (commit " + commit + ")");
+}
 
 }  // namespace Tierfall

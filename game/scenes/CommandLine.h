@@ -12,6 +12,7 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool headless = false;
+    bool debugPanel = false; // the testers' panel is open from the start
     long frames = -1;       // stop after this many frames; -1 runs until quit
     uint64_t seed = 1;
     bool seedGiven = false;

@@ -61,6 +61,9 @@
 #include "game/screens/SettingsScreen.h"
 #include "game/screens/SpinningWheelScreen.h"
 #include "game/screens/TutorialUi.h"
+#include "game/debug/DebugDisplays.h"
+#include "game/debug/DebugPanel.h"
+#include "game/debug/ShortCuts.h"
 #include "game/shooter/CheeringSystem.h"
 #include "game/shooter/GameplayInput.h"
 #include "game/ui/UIScreenBlurBackground.h"
@@ -162,6 +165,7 @@ Interface BuildInterface(VirtualCameraController* camera) {
     UiPackage::UIScreenBlurBackground* blur = BuildBlurBackground(screens, screensConfig);
     TutorialUi* tutorial = BuildTutorialUi(overlays, screensConfig, camera);
     BoardClearedUi* boardCleared = BuildBoardClearedUi(overlays, screensConfig);
+    BuildDebugDisplays(overlays);
 
     GameObject* go = GameObject::Create("UiSystem");
     go->SetActive(false);
@@ -322,7 +326,15 @@ void BuildMainScene(engine::Scene&) {
     GameObject* mainObject = GameObject::Create("Main");
     auto* observer = mainObject->AddComponent<GameSettingsObserver>();
     observer->SetPiecesManager(pieces);
-    mainObject->AddComponent<Main>()->SetParts(fsm, gameplay, observer, levels, pieces);
+    auto* main = mainObject->AddComponent<Main>();
+    main->SetParts(fsm, gameplay, observer, levels, pieces);
+    // The testers' shortcuts and their window in the debug overlay (F1); Main starts them with the game.
+    GameObject* debugTools = GameObject::Create("DebugTools");
+    auto* shortCuts = debugTools->AddComponent<ShortCuts>();
+    auto* debugPanel = debugTools->AddComponent<DebugPanel>();
+    debugPanel->SetShortCuts(shortCuts);
+    debugPanel->SetPiecesManager(pieces);
+    main->SetDebugTools(shortCuts, cheering);
 }
 
 }  // namespace Tierfall

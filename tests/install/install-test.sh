@@ -62,7 +62,8 @@ fi
 
 "$game" --version >"$work/version.txt" 2>&1
 check "--version exits 0" test $? -eq 0
-check "--version prints the version" test "$(cat "$work/version.txt")" = "tierfall $version"
+case "$(cat "$work/version.txt")" in "tierfall $version"|"tierfall $version (commit "*")") printed=yes ;; *) printed=no ;; esac
+check "--version prints the version" test "$printed" = yes
 
 # A short game from the moved tree: it uses the installed assets, logs no error and plays every shot.
 mkdir -p "$work/data"

@@ -33,6 +33,7 @@ TEST(CommandLine, EveryOptionReadsItsValueAsTheNextArgumentOrAfterAnEqualsSign) 
         {{}, "-h", "", [](CommandLine& c) { c.help = true; }},
         {{}, "--version", "", [](CommandLine& c) { c.version = true; }},
         {{}, "--headless", "", [](CommandLine& c) { c.headless = true; }},
+        {{}, "--debug-panel", "", [](CommandLine& c) { c.debugPanel = true; }},
         {{}, "--frames", "0", [](CommandLine& c) { c.frames = 0; }},
         {{}, "--frames", "600", [](CommandLine& c) { c.frames = 600; }},
         {{}, "--seed", "7", [](CommandLine& c) { c.seed = 7, c.seedGiven = true; }},
@@ -117,7 +118,8 @@ TEST(CommandLine, HelpListsEveryOptionTheEnvironmentTheFilesAndTheControls) {
                              "--window", "--autoplay", "--shots", "--game-seconds", "--progress-log", "--screenshot",
                              "--demo", "--seed=7", "TIERFALL_ASSETS", "XDG_DATA_HOME", "HOME", "DISPLAY",
                              "SDL_AUDIODRIVER", "SDL_VIDEODRIVER", "share/tierfall", "config/game_data.json",
-                             "prefs.json", "board_data.json", "corrupt", "Escape", "arrow", "space", "release"})
+                             "prefs.json", "board_data.json", "corrupt", "Escape", "arrow", "space", "release",
+                             "--debug-panel", "F1"})
         EXPECT_NE(help.find(text), std::string::npos) << text;
     // And it offers nothing the parser refuses.
     std::set<std::string> mentioned;
@@ -130,7 +132,8 @@ TEST(CommandLine, HelpListsEveryOptionTheEnvironmentTheFilesAndTheControls) {
     EXPECT_GE(mentioned.size(), 14u);
     for (const std::string& name : mentioned) {
         std::vector<std::string> args = {"--autoplay", name};
-        if (name != "--help" && name != "--version" && name != "--headless" && name != "--autoplay")
+        if (name != "--help" && name != "--version" && name != "--headless" && name != "--autoplay" &&
+            name != "--debug-panel")
             args.push_back(name == "--window" ? "10x10" : name == "--demo" ? "render" : "1");
         const Tierfall::CommandLineResult parsed = ParseCommandLine(args);
         EXPECT_TRUE(parsed.options) << name << ": " << parsed.error;
@@ -140,7 +143,13 @@ TEST(CommandLine, HelpListsEveryOptionTheEnvironmentTheFilesAndTheControls) {
 TEST(CommandLine, VersionLineNamesTheProgramAndTheBuildsVersion) {
     const std::string line = Tierfall::VersionLine();
     ASSERT_TRUE(line.starts_with("tierfall ")) << line;
-    const std::string version = line.substr(9);
+    std::string version = line.substr(9);
+    // Built from a git checkout, the commit follows: "tierfall 0.9.0 (commit 1a2b3c4)".
+    if (const size_t commit = version.find(" (commit "); commit != std::string::npos) {
+        EXPECT_TRUE(version.ends_with(")")) << line;
+        EXPECT_GE(version.size() - commit, 10u) << line;
+        version.resize(commit);
+    }
     EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << line;
     EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << line;
     EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(version.front()))) << line;
