@@ -1,6 +1,8 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
@@ -99,8 +101,18 @@ void World::RefreshActivation(GameObject& object) {
         }
         if (!active) _routines.StopAllOf(c);
     }
-    std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) RefreshActivation(child->GetGameObject());
+    // A callback may re-parent children, so the walk takes a copy of the list: on the stack for the usual few.
+    const std::vector<Transform*>& live = object.GetTransform().Children();
+    constexpr size_t kInlineChildren = 16;
+    if (live.size() > kInlineChildren) {
+        const std::vector<Transform*> children = live;
+        for (Transform* child : children) RefreshActivation(child->GetGameObject());
+        return;
+    }
+    std::array<Transform*, kInlineChildren> children;
+    const size_t count = live.size();
+    std::copy(live.begin(), live.end(), children.begin());
+    for (size_t i = 0; i < count; ++i) RefreshActivation(children[i]->GetGameObject());
 }
 
 void World::StopRoutinesOf(GameObject& object) {

@@ -2,7 +2,9 @@
 #include "engine/physics/PhysicsScene.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -309,7 +311,20 @@ void PhysicsScene::SyncAttached(Rigidbody& body, bool scaleChanged) {
     }
     if (layersChanged || body.GetGameObject().Layer() != body._syncedLayer) UpdateProxyLayers(body);
 
-    for (Collider* c : std::vector<Collider*>(body._triggers)) {
+    // A shape change may re-list the body's triggers, so the loop walks a copy; a body carries a trigger or
+    // two, which fit on the stack (this runs for every such body every tick).
+    constexpr size_t kInlineTriggers = 8;
+    std::array<Collider*, kInlineTriggers> inlineCopy;
+    std::vector<Collider*> heapCopy;
+    std::span<Collider*> triggers;
+    if (body._triggers.size() <= kInlineTriggers) {
+        std::copy(body._triggers.begin(), body._triggers.end(), inlineCopy.begin());
+        triggers = std::span(inlineCopy.data(), body._triggers.size());
+    } else {
+        heapCopy = body._triggers;
+        triggers = heapCopy;
+    }
+    for (Collider* c : triggers) {
         if (!c->_shape) continue;
         glm::vec3 pos, scale;
         glm::quat rot;
