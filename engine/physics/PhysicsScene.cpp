@@ -189,9 +189,13 @@ void PhysicsScene::Step(float dt) {
             body->_rb->setWorldTransform(ToBt(p, q));
             body->_rb->activate(true);
         }
-        for (Rigidbody* body : _bodies)
-            if (!body->_triggers.empty() && body->_rb->isActive()) UpdateFollowers(*body);
+        for (Rigidbody* body : _bodies) {
+            if (!body->_rb->isActive()) continue;
+            body->_proxy.movedAt = _substep;  // Bullet may move it in this substep
+            if (!body->_triggers.empty()) UpdateFollowers(*body);
+        }
         _bt->world.stepSimulation(h, 0, h);
+        ++_substep;
     }
 
     for (Rigidbody* body : _forceBodies) {
@@ -329,9 +333,12 @@ void PhysicsScene::SyncAttached(Rigidbody& body, bool scaleChanged) {
         glm::vec3 pos, scale;
         glm::quat rot;
         relative(*c, pos, rot, scale);
-        if (scale != c->_syncedScale && !c->RescaleShape(*c->_shape, scale)) {
-            c->ShapeChanged();
-            continue;
+        if (scale != c->_syncedScale) {
+            if (!c->RescaleShape(*c->_shape, scale)) {
+                c->ShapeChanged();
+                continue;
+            }
+            c->_proxy.movedAt = _substep;
         }
         c->_syncedPosition = pos;
         c->_syncedRotation = rot;
@@ -360,6 +367,7 @@ void PhysicsScene::SyncStatic(Collider& c) {
         glm::quat rot;
         c.ShapePose(pos, rot, s);
         c._object->setWorldTransform(ToBt(pos, rot));
+        c._proxy.movedAt = _substep;
         _bt->world.updateSingleAabb(c._object.get());
         WakeAround(*c._object);
         c._syncedPosition = position;

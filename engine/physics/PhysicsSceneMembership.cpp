@@ -52,6 +52,7 @@ void PhysicsScene::AddBody(Rigidbody& body) {
     btTransform pose = ToBt(body._syncedPosition, body._syncedRotation);
     rb.setWorldTransform(pose);
     rb.setInterpolationWorldTransform(pose);
+    body._proxy.movedAt = _substep;
     UpdateMassProps(body);
     ApplyBodyDamping(body);
     ApplyBodyFactors(body);
@@ -296,6 +297,7 @@ void PhysicsScene::MakeStaticObject(Collider& c) {
     c._proxy.scene = this;
     c._proxy.collider = &c;
     c._proxy.trigger = c._isTrigger;
+    c._proxy.movedAt = _substep;
     const int layer = LayerTable::Clamp(c._syncedLayer);
     c._proxy.occupied = 1u << layer;
     c._proxy.collidesWith = LayerTable::CollisionMask(layer);
@@ -342,6 +344,7 @@ void PhysicsScene::MakeFollowerObject(Collider& c, Rigidbody& body) {
     const int layer = LayerTable::Clamp(c._syncedLayer);
     c._proxy.occupied = 1u << layer;
     c._proxy.collidesWith = LayerTable::CollisionMask(layer);
+    c._proxy.movedAt = _substep;
     object.setUserPointer(&c._proxy);
     object.setActivationState(DISABLE_DEACTIVATION);
     _bt->world.addCollisionObject(&object, 1, kAllGroups);
@@ -423,6 +426,7 @@ void PhysicsScene::AddBodyToWorld(Rigidbody& body) {
     btTransform pose = ToBt(body._syncedPosition, body._syncedRotation);
     rb.setWorldTransform(pose);
     rb.setInterpolationWorldTransform(pose);
+    body._proxy.movedAt = _substep;
     rb.updateInertiaTensor();
     _bt->world.addRigidBody(&rb, 1, kAllGroups);
     body._inWorld = true;
