@@ -3,6 +3,10 @@
 #include "engine/physics/PhysicsScene.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -270,12 +274,32 @@ void PhysicsScene::DeliverTrigger(const PendingEvent& e) {
     });
 }
 
+namespace {
+// Stay events go to every component of both sides every step, and few components listen: the cast's answer
+// is kept per dynamic type (where the listener part sits in the object, or none), so a miss costs a look-up
+// instead of a walk of the class hierarchy. Two type_info objects of one type only make two entries.
+TriggerStayListener* AsStayListener(Component& comp) {
+    constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    static std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+    const std::type_info* type = &typeid(comp);
+    auto it = offsets.find(type);
+    if (it == offsets.end()) {
+        auto* listener = dynamic_cast<TriggerStayListener*>(&comp);
+        const std::ptrdiff_t offset =
+            listener ? reinterpret_cast<char*>(listener) - reinterpret_cast<char*>(&comp) : kNone;
+        it = offsets.emplace(type, offset).first;
+    }
+    if (it->second == kNone) return nullptr;
+    return reinterpret_cast<TriggerStayListener*>(reinterpret_cast<char*>(&comp) + it->second);
+}
+}  // namespace
+
 void PhysicsScene::DeliverTriggerStay(const PendingEvent& e) {
     ForEachSideReceiver(e.a, e.bodyObjectA, e.b, [&](Component& comp) {
-        if (auto* l = dynamic_cast<TriggerStayListener*>(&comp)) l->OnTriggerStay(*e.b.Get());
+        if (TriggerStayListener* l = AsStayListener(comp)) l->OnTriggerStay(*e.b.Get());
     });
     ForEachSideReceiver(e.b, e.bodyObjectB, e.a, [&](Component& comp) {
-        if (auto* l = dynamic_cast<TriggerStayListener*>(&comp)) l->OnTriggerStay(*e.a.Get());
+        if (TriggerStayListener* l = AsStayListener(comp)) l->OnTriggerStay(*e.a.Get());
     });
 }
 
