@@ -95,17 +95,7 @@ bool PiecesMergeSystem::CheckMerges() {
         _stepPieces.emplace_back(piece);
         Candidate& c = _candidates.emplace_back();
         c.free = behavior->IsFreeToMerge();
-        if (!c.free) continue;
-        c.value = behavior->GetPieceValue();
-        c.position = behavior->Position();
-        c.reach = behavior->SearchReach();
-        c.extent = -1.0f;
-        const PiecePhysics* physics = piece->GetPiecePhysics();
-        if (const engine::Collider* collider = physics ? physics->GetCollider() : nullptr) {
-            const engine::Bounds bounds = collider->GetBounds();
-            c.centre = bounds.center;
-            c.extent = glm::length(bounds.extents);
-        }
+        if (c.free) c.value = behavior->GetPieceValue();
     }
     MarkPossibleSearches();
 
@@ -131,13 +121,13 @@ bool PiecesMergeSystem::CheckMerges() {
 // balls by value leaves only the few balls of each value to compare. Anything unknown keeps its search.
 void PiecesMergeSystem::MarkPossibleSearches() {
     _byValue.clear();
-    bool unknown = false;  // an empty-valued ball merges with any; a ball without collider has no known reach
+    bool unknown = false;  // an empty-valued ball merges with any
     for (size_t i = 0; i < _candidates.size(); ++i) {
         Candidate& c = _candidates[i];
         c.mayFind = false;
         if (!c.free) continue;
         _byValue.push_back(static_cast<uint32_t>(i));
-        if (c.value.GetTierGlobal() == -1 || c.extent < 0.0f) unknown = true;
+        if (c.value.GetTierGlobal() == -1) unknown = true;
     }
     if (unknown) {
         for (uint32_t i : _byValue) _candidates[i].mayFind = true;
@@ -148,6 +138,22 @@ void PiecesMergeSystem::MarkPossibleSearches() {
         return std::pair{v.PieceScale(), v.PieceValueInScale()};
     };
     std::sort(_byValue.begin(), _byValue.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+    // Where the balls are is only needed for values held by more than one free ball.
+    auto place = [this](uint32_t i) {
+        Candidate& c = _candidates[i];
+        const Piece* piece = _stepPieces[i].Get();
+        const PieceMergeBehavior* behavior = piece ? MergeBehaviorOf(*piece) : nullptr;
+        if (!behavior) return false;
+        c.position = behavior->Position();
+        c.reach = behavior->SearchReach();
+        const PiecePhysics* physics = piece->GetPiecePhysics();
+        const engine::Collider* collider = physics ? physics->GetCollider() : nullptr;
+        if (!collider) return false;
+        const engine::Bounds bounds = collider->GetBounds();
+        c.centre = bounds.center;
+        c.extent = glm::length(bounds.extents);
+        return true;
+    };
     // A search reaches a collider when their centres are within both reaches; the slack covers rounding
     // between the transforms read here and the poses the query reads.
     auto reaches = [](const Candidate& from, const Candidate& to) {
@@ -158,6 +164,14 @@ void PiecesMergeSystem::MarkPossibleSearches() {
     for (size_t begin = 0; begin < _byValue.size();) {
         size_t end = begin + 1;
         while (end < _byValue.size() && _candidates[_byValue[end]].value == _candidates[_byValue[begin]].value) ++end;
+        bool placed = true;
+        for (size_t a = begin; a < end && end - begin > 1; ++a) placed = place(_byValue[a]) && placed;
+        if (!placed) {
+            // A ball of this value without a known reach: every search of the value runs.
+            for (size_t a = begin; a < end; ++a) _candidates[_byValue[a]].mayFind = true;
+            begin = end;
+            continue;
+        }
         for (size_t a = begin; a < end; ++a)
             for (size_t b = a + 1; b < end; ++b) {
                 Candidate& ca = _candidates[_byValue[a]];

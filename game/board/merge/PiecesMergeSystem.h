@@ -82,7 +82,7 @@ private:
         glm::vec3 position{0.0f};  // where its search starts
         glm::vec3 centre{0.0f};    // its collider's centre
         float reach = 0.0f;        // its search's reach from position
-        float extent = 0.0f;       // its collider's reach from centre; negative when unknown
+        float extent = 0.0f;       // its collider's reach from centre
         bool free = false;
         bool mayFind = false;      // some free ball of its value is within its search's reach
     };
