@@ -176,6 +176,7 @@ void World::MarkDestroyed(GameObject& object) {
         auto& siblings = parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
         t._parent = nullptr;
+        t.Touch();
     } else if (object._scene) {
         auto& roots = object._scene->_roots;
         roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());

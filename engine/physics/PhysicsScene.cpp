@@ -252,7 +252,23 @@ void PhysicsScene::SyncFromTransforms() {
     }
 }
 
+// Nothing of what SyncBody reads changed since its last full run: no transform of the body or of its colliders
+// moved (their parents included) and no layer changed. A resting body then costs a few reads instead of its
+// world placement and its triggers' placements worked out again every step.
+bool PhysicsScene::BodyUnchanged(const Rigidbody& body) {
+    if (body._syncedClock == 0 || body._compound) return false;
+    if (body.GetTransform().ChangeStamp() > body._syncedClock) return false;
+    if (body.GetGameObject().Layer() != body._syncedLayer) return false;
+    for (const std::vector<Collider*>* list : {&body._colliders, &body._triggers})
+        for (const Collider* c : *list)
+            if (c->GetTransform().ChangeStamp() > body._syncedClock || c->GetGameObject().Layer() != c->_syncedLayer)
+                return false;
+    return true;
+}
+
 void PhysicsScene::SyncBody(Rigidbody& body) {
+    if (BodyUnchanged(body)) return;
+    const uint64_t clock = Transform::ChangeClock();
     const Transform& t = body.GetTransform();
     const glm::vec3 position = t.Position();
     const glm::quat rotation = t.Rotation();
@@ -262,6 +278,8 @@ void PhysicsScene::SyncBody(Rigidbody& body) {
     body._syncedScale = scale;
     const bool layerChanged = body.GetGameObject().Layer() != body._syncedLayer;
     if (scaleChanged || layerChanged || body._compound || !body._triggers.empty()) SyncAttached(body, scaleChanged);
+    // Only a run that changed nothing (no transform was written since `clock`) may vouch for the next ones.
+    body._syncedClock = Transform::ChangeClock() == clock ? clock : 0;
 }
 
 // Colliders that ride on a body: their place, size and layer relative to it.

@@ -167,6 +167,7 @@ private:
     // Per step.
     void SyncFromTransforms();
     void SyncBody(Rigidbody& body);
+    static bool BodyUnchanged(const Rigidbody& body);
     void SyncStatic(Collider& collider);
     void UpdateFollowers(Rigidbody& body);
     void SyncAttached(Rigidbody& body, bool scaleChanged);
