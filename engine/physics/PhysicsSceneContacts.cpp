@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -31,19 +32,27 @@ using detail::kTouchDistance;
 
 namespace {
 
-// Calls f on every enabled component of the object while the object and both colliders live.
+// Calls f on every enabled component of the object while the object and both colliders live. Only a call
+// into a component can end their lives, so they are looked at again after each f that says it made one (an f
+// returning nothing always may).
 template <class F>
 void ForEachReceiver(GameObject* object, const ObjRef<Collider>& a, const ObjRef<Collider>& b, F&& f) {
     if (!object) return;
     ObjRef<GameObject> ref(object);
+    GameObject* go = object;
+    if (!a || !b) return;
     for (size_t i = 0;; ++i) {
-        GameObject* go = ref.Get();
-        if (!go || !a || !b) return;
         const auto& components = go->Components();
         if (i >= components.size()) return;
         Component* c = components[i].get();
         if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
-        f(*c);
+        bool called = true;
+        if constexpr (std::is_void_v<decltype(f(*c))>) f(*c);
+        else called = f(*c);
+        if (called) {
+            go = ref.Get();
+            if (!go || !a || !b) return;
+        }
     }
 }
 
@@ -296,10 +305,14 @@ TriggerStayListener* AsStayListener(Component& comp) {
 
 void PhysicsScene::DeliverTriggerStay(const PendingEvent& e) {
     ForEachSideReceiver(e.a, e.bodyObjectA, e.b, [&](Component& comp) {
-        if (TriggerStayListener* l = AsStayListener(comp)) l->OnTriggerStay(*e.b.Get());
+        TriggerStayListener* l = AsStayListener(comp);
+        if (l) l->OnTriggerStay(*e.b.Get());
+        return l != nullptr;
     });
     ForEachSideReceiver(e.b, e.bodyObjectB, e.a, [&](Component& comp) {
-        if (TriggerStayListener* l = AsStayListener(comp)) l->OnTriggerStay(*e.a.Get());
+        TriggerStayListener* l = AsStayListener(comp);
+        if (l) l->OnTriggerStay(*e.a.Get());
+        return l != nullptr;
     });
 }
 
