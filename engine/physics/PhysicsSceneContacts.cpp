@@ -35,8 +35,9 @@ namespace {
 // Calls f on every enabled component of the object while the object and both colliders live. Only a call
 // into a component can end their lives, so they are looked at again after each f that says it made one (an f
 // returning nothing always may).
-template <class F>
-void ForEachReceiver(GameObject* object, const ObjRef<Collider>& a, const ObjRef<Collider>& b, F&& f) {
+// `wants` rules out, before the costlier checks, components that f would leave alone.
+template <class F, class Wants>
+void ForEachReceiver(GameObject* object, const ObjRef<Collider>& a, const ObjRef<Collider>& b, F&& f, Wants&& wants) {
     if (!object) return;
     ObjRef<GameObject> ref(object);
     GameObject* go = object;
@@ -45,7 +46,7 @@ void ForEachReceiver(GameObject* object, const ObjRef<Collider>& a, const ObjRef
         const auto& components = go->Components();
         if (i >= components.size()) return;
         Component* c = components[i].get();
-        if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
+        if (!wants(*c) || c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
         bool called = true;
         if constexpr (std::is_void_v<decltype(f(*c))>) f(*c);
         else called = f(*c);
@@ -58,15 +59,21 @@ void ForEachReceiver(GameObject* object, const ObjRef<Collider>& a, const ObjRef
 
 // Calls f on the receivers of one side of an event: its collider's object, then its body's object when that is
 // another one. `other` is the collider on the far side, which must live as well.
+template <class F, class Wants>
+void ForEachSideReceiver(const ObjRef<Collider>& self, const ObjRef<GameObject>& bodyObject,
+                         const ObjRef<Collider>& other, F&& f, Wants&& wants) {
+    if (Collider* c = self.Get()) {
+        GameObject* own = &c->GetGameObject();
+        ForEachReceiver(own, self, other, f, wants);
+        GameObject* bo = bodyObject.Get();
+        if (bo && bo != own) ForEachReceiver(bo, self, other, f, wants);
+    }
+}
+
 template <class F>
 void ForEachSideReceiver(const ObjRef<Collider>& self, const ObjRef<GameObject>& bodyObject,
                          const ObjRef<Collider>& other, F&& f) {
-    if (Collider* c = self.Get()) {
-        GameObject* own = &c->GetGameObject();
-        ForEachReceiver(own, self, other, f);
-        GameObject* bo = bodyObject.Get();
-        if (bo && bo != own) ForEachReceiver(bo, self, other, f);
-    }
+    ForEachSideReceiver(self, bodyObject, other, f, [](const Component&) { return true; });
 }
 
 }  // namespace
@@ -304,16 +311,11 @@ TriggerStayListener* AsStayListener(Component& comp) {
 }  // namespace
 
 void PhysicsScene::DeliverTriggerStay(const PendingEvent& e) {
-    ForEachSideReceiver(e.a, e.bodyObjectA, e.b, [&](Component& comp) {
-        TriggerStayListener* l = AsStayListener(comp);
-        if (l) l->OnTriggerStay(*e.b.Get());
-        return l != nullptr;
-    });
-    ForEachSideReceiver(e.b, e.bodyObjectB, e.a, [&](Component& comp) {
-        TriggerStayListener* l = AsStayListener(comp);
-        if (l) l->OnTriggerStay(*e.a.Get());
-        return l != nullptr;
-    });
+    auto listens = [](Component& comp) { return AsStayListener(comp) != nullptr; };
+    ForEachSideReceiver(
+        e.a, e.bodyObjectA, e.b, [&](Component& comp) { AsStayListener(comp)->OnTriggerStay(*e.b.Get()); }, listens);
+    ForEachSideReceiver(
+        e.b, e.bodyObjectB, e.a, [&](Component& comp) { AsStayListener(comp)->OnTriggerStay(*e.a.Get()); }, listens);
 }
 
 }  // namespace engine
