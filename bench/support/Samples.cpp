@@ -1,6 +1,7 @@
 #include "support/Samples.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace bench {
 
@@ -25,7 +26,8 @@ void SampleReporter::ReportRuns(const std::vector<Run>& runs) {
         std::string key = run.run_name.args;
         if (const size_t at = key.rfind("/sample:"); at != std::string::npos) key.erase(at);
         else if (key.rfind("sample:", 0) == 0) key.clear();
-        _samples[{run.run_name.function_name, key}].push_back(run.GetAdjustedRealTime());
+        _samples[{run.run_name.function_name, key}].push_back(_cpuTime ? run.GetAdjustedCPUTime()
+                                                                       : run.GetAdjustedRealTime());
     }
 }
 
@@ -36,9 +38,17 @@ const std::vector<double>& SampleReporter::Samples(const std::string& side, cons
 }
 
 int RunSampled(int argc, char** argv, const std::function<void(const SampleReporter&)>& summary) {
+    bool cpuTime = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--cpu-time") == 0) cpuTime = true;
+        else argv[kept++] = argv[i];
+    }
+    argc = kept;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     SampleReporter reporter;
+    reporter.UseCpuTime(cpuTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     summary(reporter);
     benchmark::Shutdown();

@@ -21,13 +21,18 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override;
     // Per-iteration real time of each sample, in the runs' unit; empty when the case did not run.
     const std::vector<double>& Samples(const std::string& side, const std::string& key) const;
+    // The main thread's CPU time instead (`--cpu-time`): on a machine shared with others' work, waiting for a
+    // core counts as time in wall-clock samples but not here.
+    void UseCpuTime(bool cpuTime) { _cpuTime = cpuTime; }
 
 private:
+    bool _cpuTime = false;
     std::map<std::pair<std::string, std::string>, std::vector<double>> _samples;
 };
 
 // Runs the registered benchmarks with a SampleReporter and hands it to `summary` after Google Benchmark's own
-// table. Returns main's exit status: 1 for an argument the library does not know.
+// table; `--cpu-time` is taken out of the arguments first. Returns main's exit status: 1 for an argument the
+// library does not know.
 int RunSampled(int argc, char** argv, const std::function<void(const SampleReporter&)>& summary);
 
 }  // namespace bench

@@ -164,31 +164,4 @@ void ClipBinding::Sample(float time, const FloatPropertySink& sink) {
     }
 }
 
-void ForEachEventInWindow(const AnimationClip& clip, float from, float to, bool includeStart,
-                          const std::function<bool(const AnimationEvent&)>& visit) {
-    const auto& events = clip.Events();
-    if (events.empty() || !(to >= from)) return;
-    const float length = clip.Length();
-    auto inWindow = [&](float t) { return (t > from || (includeStart && t == from)) && t <= to; };
-    if (!clip.Loop() || length <= 0.0f) {
-        for (const AnimationEvent& e : events) {
-            if (e.time > length && length > 0.0f) continue;
-            if (inWindow(e.time) && !visit(e)) return;
-        }
-        return;
-    }
-    // Looping: the window may cover several cycles; a very long step fires at most this many.
-    constexpr int kMaxCycles = 64;
-    const double firstCycle = std::floor(static_cast<double>(from) / length);
-    const double lastCycle = std::floor(static_cast<double>(to) / length);
-    int cycles = 0;
-    for (double c = firstCycle; c <= lastCycle && cycles < kMaxCycles; c += 1.0, ++cycles) {
-        for (const AnimationEvent& e : events) {
-            if (e.time > length) continue;
-            const float t = static_cast<float>(c * length + e.time);
-            if (inWindow(t) && !visit(e)) return;
-        }
-    }
-}
-
 }  // namespace engine

@@ -1,6 +1,7 @@
 // A clip: keyframed properties of an object and its children over time, with named events at given times.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,7 +96,32 @@ private:
 
 // Visits the clip's events whose times fall in the played window (from, to]; `includeStart` also takes
 // events at exactly `from` (the first step after entering a state). Looping clips wrap around their length.
-void ForEachEventInWindow(const AnimationClip& clip, float from, float to, bool includeStart,
-                          const std::function<bool(const AnimationEvent&)>& visit);
+// `visit` returns false to stop. A template, so that the callers' per-frame visitors cost no allocation.
+template <class Visit>
+void ForEachEventInWindow(const AnimationClip& clip, float from, float to, bool includeStart, Visit&& visit) {
+    const auto& events = clip.Events();
+    if (events.empty() || !(to >= from)) return;
+    const float length = clip.Length();
+    auto inWindow = [&](float t) { return (t > from || (includeStart && t == from)) && t <= to; };
+    if (!clip.Loop() || length <= 0.0f) {
+        for (const AnimationEvent& e : events) {
+            if (e.time > length && length > 0.0f) continue;
+            if (inWindow(e.time) && !visit(e)) return;
+        }
+        return;
+    }
+    // Looping: the window may cover several cycles; a very long step fires at most this many.
+    constexpr int kMaxCycles = 64;
+    const double firstCycle = std::floor(static_cast<double>(from) / length);
+    const double lastCycle = std::floor(static_cast<double>(to) / length);
+    int cycles = 0;
+    for (double c = firstCycle; c <= lastCycle && cycles < kMaxCycles; c += 1.0, ++cycles) {
+        for (const AnimationEvent& e : events) {
+            if (e.time > length) continue;
+            const float t = static_cast<float>(c * length + e.time);
+            if (inWindow(t) && !visit(e)) return;
+        }
+    }
+}
 
 }  // namespace engine

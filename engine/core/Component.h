@@ -1,6 +1,7 @@
 // Base of every behaviour attached to a scene object, with the lifecycle callbacks the game relies on.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -12,6 +13,11 @@ class GameObject;
 class Transform;
 class Collider;
 struct Collision;
+
+namespace detail {
+// The per-frame callbacks a component's class overrides; the world calls only those.
+enum FramePhase : uint8_t { kUpdatePhase = 1, kLateUpdatePhase = 2, kFixedUpdatePhase = 4, kAllPhases = 7 };
+}  // namespace detail
 
 class Component : public Object {
 public:
@@ -66,6 +72,7 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _activeEnabled = false;  // last state told through OnEnable/OnDisable
+    uint8_t _phases = detail::kAllPhases;  // set when attached, from the class (see GameObject::AddComponent)
 };
 
 }  // namespace engine

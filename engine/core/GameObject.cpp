@@ -67,9 +67,10 @@ Scene* GameObject::GetScene() const {
     return t->GetGameObject()._scene;
 }
 
-Component* GameObject::AttachComponent(std::unique_ptr<Component> component, Cloner cloner) {
+Component* GameObject::AttachComponent(std::unique_ptr<Component> component, Cloner cloner, uint8_t phases) {
     Component* raw = component.get();
     raw->_gameObject = this;
+    raw->_phases = phases;
     _components.push_back(std::move(component));
     _cloners.push_back(cloner);
     World& world = World::Current();

@@ -70,7 +70,8 @@ public:
 
     using Cloner = bool (*)(const Component&, GameObject&);
     // Engine use: adds a built component; cloner copies it into another object when instantiating.
-    Component* AttachComponent(std::unique_ptr<Component> component, Cloner cloner);
+    Component* AttachComponent(std::unique_ptr<Component> component, Cloner cloner,
+                               uint8_t phases = detail::kAllPhases);
 
 private:
     friend class World;
@@ -113,6 +114,25 @@ namespace detail {
 template <class T>
 bool CloneComponent(const Component& source, GameObject& target);
 
+// Whether T overrides a per-frame callback: a pointer to the member that T inherits unchanged is Component's.
+// What cannot be told (an override T hides from us, overloads) counts as overridden.
+#define TF_OVERRIDES_PHASE(T, Method)                                                           \
+    [] {                                                                                         \
+        if constexpr (requires { &T::Method; })                                                  \
+            return !std::is_same_v<decltype(&T::Method), void (Component::*)()>;                 \
+        else                                                                                     \
+            return true;                                                                         \
+    }()
+template <class T>
+constexpr uint8_t FramePhasesOf() {
+    uint8_t phases = 0;
+    if (TF_OVERRIDES_PHASE(T, Update)) phases |= kUpdatePhase;
+    if (TF_OVERRIDES_PHASE(T, LateUpdate)) phases |= kLateUpdatePhase;
+    if (TF_OVERRIDES_PHASE(T, FixedUpdate)) phases |= kFixedUpdatePhase;
+    return phases;
+}
+#undef TF_OVERRIDES_PHASE
+
 template <class T>
 GameObject::Cloner ClonerFor() {
     if constexpr (std::is_copy_constructible_v<T>) {
@@ -124,7 +144,7 @@ GameObject::Cloner ClonerFor() {
 
 template <class T>
 bool CloneComponent(const Component& source, GameObject& target) {
-    target.AttachComponent(std::make_unique<T>(static_cast<const T&>(source)), &CloneComponent<T>);
+    target.AttachComponent(std::make_unique<T>(static_cast<const T&>(source)), &CloneComponent<T>, FramePhasesOf<T>());
     return true;
 }
 }  // namespace detail
@@ -133,7 +153,7 @@ template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
-    return static_cast<T*>(AttachComponent(std::move(component), detail::ClonerFor<T>()));
+    return static_cast<T*>(AttachComponent(std::move(component), detail::ClonerFor<T>(), detail::FramePhasesOf<T>()));
 }
 
 template <class T>

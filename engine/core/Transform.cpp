@@ -28,6 +28,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         roots.erase(std::remove(roots.begin(), roots.end(), &self), roots.end());
     }
     _parent = parent;
+    Touch();
     if (parent) {
         parent->_children.push_back(this);
         self._scene = nullptr;
@@ -42,6 +43,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(worldRot);
         glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
         _localScale = worldScale / glm::max(parentScale, glm::vec3(1e-6f));
+        Touch();
     }
     if (!World::Current().IsCloning()) World::Current().RefreshActivation(self);
 }
@@ -101,7 +103,10 @@ bool Transform::IsChildOf(const Transform* other) const {
 }
 
 glm::vec3 Transform::LocalEulerAngles() const { return glm::degrees(glm::eulerAngles(_localRotation)); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { _localRotation = glm::quat(glm::radians(d)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+    _localRotation = glm::quat(glm::radians(d));
+    Touch();
+}
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
     // Translation * rotation * scale written out: the rotation's columns scaled, the position as the last
@@ -120,12 +125,14 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
     _localPosition = _parent ? glm::vec3(_parent->WorldToLocalMatrix() * glm::vec4(world, 1.0f)) : world;
+    Touch();
 }
 
 glm::quat Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
 
 void Transform::SetRotation(const glm::quat& world) {
     _localRotation = _parent ? glm::inverse(_parent->Rotation()) * world : world;
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
@@ -148,6 +155,7 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
     _localRotation = _localRotation * glm::quat(glm::radians(eulerDegrees));
+    Touch();
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // Placement of a scene object: local position, rotation and scale under an ordered parent chain.
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -32,11 +34,20 @@ public:
     bool IsChildOf(const Transform* other) const;
 
     glm::vec3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& p) { _localPosition = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        _localPosition = p;
+        Touch();
+    }
     glm::quat LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& q) { _localRotation = q; }
+    void SetLocalRotation(const glm::quat& q) {
+        _localRotation = q;
+        Touch();
+    }
     glm::vec3 LocalScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& s) { _localScale = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        _localScale = s;
+        Touch();
+    }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -62,10 +73,24 @@ public:
     void Translate(const glm::vec3& worldDelta) { SetPosition(Position() + worldDelta); }
     void Rotate(const glm::vec3& eulerDegrees);
 
+    /// The latest change to the placement of this transform or of any of its parents, on ChangeClock()'s
+    /// scale: a caller that keeps ChangeClock() at a look knows nothing moved while this stays at or below it.
+    uint64_t ChangeStamp() const {
+        uint64_t stamp = _stamp;
+        for (const Transform* t = _parent; t; t = t->_parent) stamp = stamp > t->_stamp ? stamp : t->_stamp;
+        return stamp;
+    }
+    /// Counts every change to any transform's placement or parent; never 0.
+    static uint64_t ChangeClock() { return s_changeClock; }
+
 private:
     friend class GameObject;
     friend class World;
 
+    void Touch() { _stamp = ++s_changeClock; }
+
+    static inline uint64_t s_changeClock = 1;
+    uint64_t _stamp = 0;  // when this transform's own placement or parent last changed
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};

@@ -1,6 +1,8 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
@@ -42,6 +44,9 @@ World::~World() {
     for (auto it = _objects.rbegin(); it != _objects.rend(); ++it) (*it)->ReleaseSlot();
     _objects.clear();
     _components.clear();
+    _updaters.clear();
+    _lateUpdaters.clear();
+    _fixedUpdaters.clear();
     _typeIndexes.clear();
     _modules.clear();
     g_current = nullptr;
@@ -69,11 +74,16 @@ GameObject* World::CreateObject(std::string name, Scene* scene) {
     _objects.push_back(std::move(object));
     auto transform = std::make_unique<Transform>();
     raw->_transform = transform.get();
-    raw->AttachComponent(std::move(transform), nullptr);
+    raw->AttachComponent(std::move(transform), nullptr, detail::FramePhasesOf<Transform>());
     return raw;
 }
 
-void World::RegisterComponent(Component& component) { _components.push_back(&component); }
+void World::RegisterComponent(Component& component) {
+    _components.push_back(&component);
+    if (component._phases & detail::kUpdatePhase) _updaters.push_back(&component);
+    if (component._phases & detail::kLateUpdatePhase) _lateUpdaters.push_back(&component);
+    if (component._phases & detail::kFixedUpdatePhase) _fixedUpdaters.push_back(&component);
+}
 
 void World::RefreshActivation(GameObject& object) {
     if (object.IsDestroyed()) return;
@@ -99,8 +109,18 @@ void World::RefreshActivation(GameObject& object) {
         }
         if (!active) _routines.StopAllOf(c);
     }
-    std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) RefreshActivation(child->GetGameObject());
+    // A callback may re-parent children, so the walk takes a copy of the list: on the stack for the usual few.
+    const std::vector<Transform*>& live = object.GetTransform().Children();
+    constexpr size_t kInlineChildren = 16;
+    if (live.size() > kInlineChildren) {
+        const std::vector<Transform*> children = live;
+        for (Transform* child : children) RefreshActivation(child->GetGameObject());
+        return;
+    }
+    std::array<Transform*, kInlineChildren> children;
+    const size_t count = live.size();
+    std::copy(live.begin(), live.end(), children.begin());
+    for (size_t i = 0; i < count; ++i) RefreshActivation(children[i]->GetGameObject());
 }
 
 void World::StopRoutinesOf(GameObject& object) {
@@ -131,6 +151,17 @@ void World::MarkComponentDestroyed(Component& c) {
     c.ReleaseSlot();
     auto it = std::find(_components.begin(), _components.end(), &c);
     if (it != _components.end()) *it = nullptr;
+    auto unlist = [&c](std::vector<Component*>& list) {
+        // Searched from the end: a component destroyed soon after it was made is near there.
+        for (size_t i = list.size(); i-- > 0;)
+            if (list[i] == &c) {
+                list[i] = nullptr;
+                return;
+            }
+    };
+    if (c._phases & detail::kUpdatePhase) unlist(_updaters);
+    if (c._phases & detail::kLateUpdatePhase) unlist(_lateUpdaters);
+    if (c._phases & detail::kFixedUpdatePhase) unlist(_fixedUpdaters);
     _freePending = true;
 }
 
@@ -145,6 +176,7 @@ void World::MarkDestroyed(GameObject& object) {
         auto& siblings = parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
         t._parent = nullptr;
+        t.Touch();
     } else if (object._scene) {
         auto& roots = object._scene->_roots;
         roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
@@ -205,8 +237,8 @@ void World::FixedStep() {
     Time::_inFixedStep = true;
     ++Time::_fixedStepCount;
     Time::_fixedTime += Time::_fixedDeltaTime;
-    for (size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
+    for (size_t i = 0; i < _fixedUpdaters.size(); ++i) {
+        Component* c = _fixedUpdaters[i];
         if (c && c->_started && c->_activeEnabled) c->FixedUpdate();
     }
     for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->PhysicsStep(Time::_fixedDeltaTime);
@@ -245,13 +277,13 @@ void World::Frame() {
         ++steps;
     }
 
-    for (size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
+    for (size_t i = 0; i < _updaters.size(); ++i) {
+        Component* c = _updaters[i];
         if (c && c->_started && c->_activeEnabled) c->Update();
     }
     _routines.Resume(RoutineScheduler::Phase::AfterUpdate);
-    for (size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
+    for (size_t i = 0; i < _lateUpdaters.size(); ++i) {
+        Component* c = _lateUpdaters[i];
         if (c && c->_started && c->_activeEnabled) c->LateUpdate();
     }
     ProcessDelayedDestroys();
@@ -321,6 +353,9 @@ void World::CompactComponents() {
         index.scanned = index.scanned < _components.size() ? moved[index.scanned] : kept;
     }
     std::erase(_components, nullptr);
+    std::erase(_updaters, nullptr);
+    std::erase(_lateUpdaters, nullptr);
+    std::erase(_fixedUpdaters, nullptr);
 }
 
 void World::SendApplicationFocus(bool hasFocus) {

@@ -124,6 +124,11 @@ private:
     std::vector<std::unique_ptr<WorldModule>> _modules;
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
     std::vector<Component*> _components;                // creation order; null once destroyed
+    // The components whose classes override Update, LateUpdate or FixedUpdate, in creation order; null once
+    // destroyed. Most components override none, and a call to an empty callback is all the others would get.
+    std::vector<Component*> _updaters;
+    std::vector<Component*> _lateUpdaters;
+    std::vector<Component*> _fixedUpdaters;
     mutable std::unordered_map<std::type_index, TypeIndex> _typeIndexes;
     std::vector<std::pair<double, detail::RawRef>> _delayed;
     std::vector<Object*> _destroyQueue;

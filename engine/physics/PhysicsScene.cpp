@@ -2,7 +2,9 @@
 #include "engine/physics/PhysicsScene.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -187,9 +189,13 @@ void PhysicsScene::Step(float dt) {
             body->_rb->setWorldTransform(ToBt(p, q));
             body->_rb->activate(true);
         }
-        for (Rigidbody* body : _bodies)
-            if (!body->_triggers.empty() && body->_rb->isActive()) UpdateFollowers(*body);
+        for (Rigidbody* body : _bodies) {
+            if (!body->_rb->isActive()) continue;
+            body->_proxy.movedAt = _substep;  // Bullet may move it in this substep
+            if (!body->_triggers.empty()) UpdateFollowers(*body);
+        }
         _bt->world.stepSimulation(h, 0, h);
+        ++_substep;
     }
 
     for (Rigidbody* body : _forceBodies) {
@@ -246,7 +252,23 @@ void PhysicsScene::SyncFromTransforms() {
     }
 }
 
+// Nothing of what SyncBody reads changed since its last full run: no transform of the body or of its colliders
+// moved (their parents included) and no layer changed. A resting body then costs a few reads instead of its
+// world placement and its triggers' placements worked out again every step.
+bool PhysicsScene::BodyUnchanged(const Rigidbody& body) {
+    if (body._syncedClock == 0 || body._compound) return false;
+    if (body.GetTransform().ChangeStamp() > body._syncedClock) return false;
+    if (body.GetGameObject().Layer() != body._syncedLayer) return false;
+    for (const std::vector<Collider*>* list : {&body._colliders, &body._triggers})
+        for (const Collider* c : *list)
+            if (c->GetTransform().ChangeStamp() > body._syncedClock || c->GetGameObject().Layer() != c->_syncedLayer)
+                return false;
+    return true;
+}
+
 void PhysicsScene::SyncBody(Rigidbody& body) {
+    if (BodyUnchanged(body)) return;
+    const uint64_t clock = Transform::ChangeClock();
     const Transform& t = body.GetTransform();
     const glm::vec3 position = t.Position();
     const glm::quat rotation = t.Rotation();
@@ -256,6 +278,8 @@ void PhysicsScene::SyncBody(Rigidbody& body) {
     body._syncedScale = scale;
     const bool layerChanged = body.GetGameObject().Layer() != body._syncedLayer;
     if (scaleChanged || layerChanged || body._compound || !body._triggers.empty()) SyncAttached(body, scaleChanged);
+    // Only a run that changed nothing (no transform was written since `clock`) may vouch for the next ones.
+    body._syncedClock = Transform::ChangeClock() == clock ? clock : 0;
 }
 
 // Colliders that ride on a body: their place, size and layer relative to it.
@@ -309,14 +333,30 @@ void PhysicsScene::SyncAttached(Rigidbody& body, bool scaleChanged) {
     }
     if (layersChanged || body.GetGameObject().Layer() != body._syncedLayer) UpdateProxyLayers(body);
 
-    for (Collider* c : std::vector<Collider*>(body._triggers)) {
+    // A shape change may re-list the body's triggers, so the loop walks a copy; a body carries a trigger or
+    // two, which fit on the stack (this runs for every such body every tick).
+    constexpr size_t kInlineTriggers = 8;
+    std::array<Collider*, kInlineTriggers> inlineCopy;
+    std::vector<Collider*> heapCopy;
+    std::span<Collider*> triggers;
+    if (body._triggers.size() <= kInlineTriggers) {
+        std::copy(body._triggers.begin(), body._triggers.end(), inlineCopy.begin());
+        triggers = std::span(inlineCopy.data(), body._triggers.size());
+    } else {
+        heapCopy = body._triggers;
+        triggers = heapCopy;
+    }
+    for (Collider* c : triggers) {
         if (!c->_shape) continue;
         glm::vec3 pos, scale;
         glm::quat rot;
         relative(*c, pos, rot, scale);
-        if (scale != c->_syncedScale && !c->RescaleShape(*c->_shape, scale)) {
-            c->ShapeChanged();
-            continue;
+        if (scale != c->_syncedScale) {
+            if (!c->RescaleShape(*c->_shape, scale)) {
+                c->ShapeChanged();
+                continue;
+            }
+            c->_proxy.movedAt = _substep;
         }
         c->_syncedPosition = pos;
         c->_syncedRotation = rot;
@@ -345,6 +385,7 @@ void PhysicsScene::SyncStatic(Collider& c) {
         glm::quat rot;
         c.ShapePose(pos, rot, s);
         c._object->setWorldTransform(ToBt(pos, rot));
+        c._proxy.movedAt = _substep;
         _bt->world.updateSingleAabb(c._object.get());
         WakeAround(*c._object);
         c._syncedPosition = position;

@@ -167,6 +167,7 @@ private:
     // Per step.
     void SyncFromTransforms();
     void SyncBody(Rigidbody& body);
+    static bool BodyUnchanged(const Rigidbody& body);
     void SyncStatic(Collider& collider);
     void UpdateFollowers(Rigidbody& body);
     void SyncAttached(Rigidbody& body, bool scaleChanged);
@@ -236,6 +237,7 @@ private:
     std::vector<Collider*> _scratchColliders;
 
     float _lastSubstep = 0.0f;
+    uint32_t _substep = 2;  // substeps run so far, from 2 so that nothing starts out resting since before the last one
     float _stepDt = 0.0f;
     uint32_t _layerVersion = 0;
     uint32_t _materialVersion = 0;

@@ -144,6 +144,7 @@ void PhysicsScene::TeleportBody(Rigidbody& body, const glm::vec3& position, cons
     btTransform pose = ToBt(position, rotation);
     rb.setWorldTransform(pose);
     rb.setInterpolationWorldTransform(pose);
+    body._proxy.movedAt = _substep;
     rb.updateInertiaTensor();
     if (body._inWorld) _bt->world.updateSingleAabb(&rb);
     rb.activate(true);
@@ -166,8 +167,13 @@ void PhysicsScene::QueueKinematicMove(Rigidbody& body) {
 void PhysicsScene::UpdateFollowers(Rigidbody& body) {
     if (body._triggers.empty()) return;
     const btTransform& pose = body._rb->getWorldTransform();
-    for (Collider* c : body._triggers)
-        if (c->_object) c->_object->setWorldTransform(pose * ToBt(c->_syncedPosition, c->_syncedRotation));
+    for (Collider* c : body._triggers) {
+        if (!c->_object) continue;
+        const btTransform placed = pose * ToBt(c->_syncedPosition, c->_syncedRotation);
+        if (placed == c->_object->getWorldTransform()) continue;
+        c->_object->setWorldTransform(placed);
+        c->_proxy.movedAt = _substep;
+    }
 }
 
 }  // namespace engine

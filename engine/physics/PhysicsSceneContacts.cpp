@@ -3,6 +3,11 @@
 #include "engine/physics/PhysicsScene.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -27,33 +32,48 @@ using detail::kTouchDistance;
 
 namespace {
 
-// Calls f on every enabled component of the object while the object and both colliders live.
-template <class F>
-void ForEachReceiver(GameObject* object, const ObjRef<Collider>& a, const ObjRef<Collider>& b, F&& f) {
+// Calls f on every enabled component of the object while the object and both colliders live. Only a call
+// into a component can end their lives, so they are looked at again after each f that says it made one (an f
+// returning nothing always may).
+// `wants` rules out, before the costlier checks, components that f would leave alone.
+template <class F, class Wants>
+void ForEachReceiver(GameObject* object, const ObjRef<Collider>& a, const ObjRef<Collider>& b, F&& f, Wants&& wants) {
     if (!object) return;
     ObjRef<GameObject> ref(object);
+    GameObject* go = object;
+    if (!a || !b) return;
     for (size_t i = 0;; ++i) {
-        GameObject* go = ref.Get();
-        if (!go || !a || !b) return;
         const auto& components = go->Components();
         if (i >= components.size()) return;
         Component* c = components[i].get();
-        if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
-        f(*c);
+        if (!wants(*c) || c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
+        bool called = true;
+        if constexpr (std::is_void_v<decltype(f(*c))>) f(*c);
+        else called = f(*c);
+        if (called) {
+            go = ref.Get();
+            if (!go || !a || !b) return;
+        }
     }
 }
 
 // Calls f on the receivers of one side of an event: its collider's object, then its body's object when that is
 // another one. `other` is the collider on the far side, which must live as well.
+template <class F, class Wants>
+void ForEachSideReceiver(const ObjRef<Collider>& self, const ObjRef<GameObject>& bodyObject,
+                         const ObjRef<Collider>& other, F&& f, Wants&& wants) {
+    if (Collider* c = self.Get()) {
+        GameObject* own = &c->GetGameObject();
+        ForEachReceiver(own, self, other, f, wants);
+        GameObject* bo = bodyObject.Get();
+        if (bo && bo != own) ForEachReceiver(bo, self, other, f, wants);
+    }
+}
+
 template <class F>
 void ForEachSideReceiver(const ObjRef<Collider>& self, const ObjRef<GameObject>& bodyObject,
                          const ObjRef<Collider>& other, F&& f) {
-    if (Collider* c = self.Get()) {
-        GameObject* own = &c->GetGameObject();
-        ForEachReceiver(own, self, other, f);
-        GameObject* bo = bodyObject.Get();
-        if (bo && bo != own) ForEachReceiver(bo, self, other, f);
-    }
+    ForEachSideReceiver(self, bodyObject, other, f, [](const Component&) { return true; });
 }
 
 }  // namespace
@@ -270,13 +290,32 @@ void PhysicsScene::DeliverTrigger(const PendingEvent& e) {
     });
 }
 
+namespace {
+// Stay events go to every component of both sides every step, and few components listen: the cast's answer
+// is kept per dynamic type (where the listener part sits in the object, or none), so a miss costs a look-up
+// instead of a walk of the class hierarchy. Two type_info objects of one type only make two entries.
+TriggerStayListener* AsStayListener(Component& comp) {
+    constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    static std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+    const std::type_info* type = &typeid(comp);
+    auto it = offsets.find(type);
+    if (it == offsets.end()) {
+        auto* listener = dynamic_cast<TriggerStayListener*>(&comp);
+        const std::ptrdiff_t offset =
+            listener ? reinterpret_cast<char*>(listener) - reinterpret_cast<char*>(&comp) : kNone;
+        it = offsets.emplace(type, offset).first;
+    }
+    if (it->second == kNone) return nullptr;
+    return reinterpret_cast<TriggerStayListener*>(reinterpret_cast<char*>(&comp) + it->second);
+}
+}  // namespace
+
 void PhysicsScene::DeliverTriggerStay(const PendingEvent& e) {
-    ForEachSideReceiver(e.a, e.bodyObjectA, e.b, [&](Component& comp) {
-        if (auto* l = dynamic_cast<TriggerStayListener*>(&comp)) l->OnTriggerStay(*e.b.Get());
-    });
-    ForEachSideReceiver(e.b, e.bodyObjectB, e.a, [&](Component& comp) {
-        if (auto* l = dynamic_cast<TriggerStayListener*>(&comp)) l->OnTriggerStay(*e.a.Get());
-    });
+    auto listens = [](Component& comp) { return AsStayListener(comp) != nullptr; };
+    ForEachSideReceiver(
+        e.a, e.bodyObjectA, e.b, [&](Component& comp) { AsStayListener(comp)->OnTriggerStay(*e.b.Get()); }, listens);
+    ForEachSideReceiver(
+        e.b, e.bodyObjectB, e.a, [&](Component& comp) { AsStayListener(comp)->OnTriggerStay(*e.a.Get()); }, listens);
 }
 
 }  // namespace engine

@@ -52,6 +52,7 @@ void PhysicsScene::AddBody(Rigidbody& body) {
     btTransform pose = ToBt(body._syncedPosition, body._syncedRotation);
     rb.setWorldTransform(pose);
     rb.setInterpolationWorldTransform(pose);
+    body._proxy.movedAt = _substep;
     UpdateMassProps(body);
     ApplyBodyDamping(body);
     ApplyBodyFactors(body);
@@ -106,6 +107,7 @@ void PhysicsScene::RemoveBody(Rigidbody& body) {
     }
     body._colliders.clear();
     body._triggers.clear();
+    body._syncedClock = 0;
     ListRemove(_bodies, body);
     EraseValue(_dirtyBodies, &body);
     EraseValue(_forceBodies, &body);
@@ -231,6 +233,7 @@ void PhysicsScene::PlaceCollider(Collider& c) {
     c._placement = Collider::Placement::Solid;
     c._body = body;
     body->_colliders.push_back(&c);
+    body->_syncedClock = 0;
     if (!body->_shapeDirty) {
         body->_shapeDirty = true;
         _dirtyBodies.push_back(body);
@@ -249,12 +252,16 @@ void PhysicsScene::UnplaceCollider(Collider& c, bool wakeNeighbours) {
             break;
         case P::Follower:
             DestroyOwnObject(c);
-            if (c._body) EraseValue(c._body->_triggers, &c);
+            if (c._body) {
+                EraseValue(c._body->_triggers, &c);
+                c._body->_syncedClock = 0;
+            }
             break;
         case P::Solid: {
             Rigidbody& body = *c._body;
             if (wakeNeighbours && body._inWorld) WakeAround(*body._rb);
             EraseValue(body._colliders, &c);
+            body._syncedClock = 0;
             // Rebuild now: the body's shape refers to this collider's shape, which goes below.
             RebuildBodyShape(body);
             break;
@@ -296,6 +303,7 @@ void PhysicsScene::MakeStaticObject(Collider& c) {
     c._proxy.scene = this;
     c._proxy.collider = &c;
     c._proxy.trigger = c._isTrigger;
+    c._proxy.movedAt = _substep;
     const int layer = LayerTable::Clamp(c._syncedLayer);
     c._proxy.occupied = 1u << layer;
     c._proxy.collidesWith = LayerTable::CollisionMask(layer);
@@ -311,6 +319,7 @@ void PhysicsScene::MakeFollowerObject(Collider& c, Rigidbody& body) {
     c._placement = Collider::Placement::Follower;
     c._body = &body;
     body._triggers.push_back(&c);
+    body._syncedClock = 0;
     glm::vec3 pos, scale;
     glm::quat rot;
     c.ShapePose(pos, rot, scale);
@@ -342,6 +351,7 @@ void PhysicsScene::MakeFollowerObject(Collider& c, Rigidbody& body) {
     const int layer = LayerTable::Clamp(c._syncedLayer);
     c._proxy.occupied = 1u << layer;
     c._proxy.collidesWith = LayerTable::CollisionMask(layer);
+    c._proxy.movedAt = _substep;
     object.setUserPointer(&c._proxy);
     object.setActivationState(DISABLE_DEACTIVATION);
     _bt->world.addCollisionObject(&object, 1, kAllGroups);
@@ -355,6 +365,7 @@ void PhysicsScene::DestroyOwnObject(Collider& c) {
 
 void PhysicsScene::RebuildBodyShape(Rigidbody& body) {
     btRigidBody& rb = *body._rb;
+    body._syncedClock = 0;
     // Contacts and algorithms refer to the old shapes: drop them before any shape goes.
     if (body._inWorld && rb.getBroadphaseHandle())
         _bt->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(rb.getBroadphaseHandle(), &_bt->dispatcher);
@@ -420,9 +431,11 @@ void PhysicsScene::AddBodyToWorld(Rigidbody& body) {
     const Transform& t = body.GetTransform();
     body._syncedPosition = t.Position();
     body._syncedRotation = t.Rotation();
+    body._syncedClock = 0;
     btTransform pose = ToBt(body._syncedPosition, body._syncedRotation);
     rb.setWorldTransform(pose);
     rb.setInterpolationWorldTransform(pose);
+    body._proxy.movedAt = _substep;
     rb.updateInertiaTensor();
     _bt->world.addRigidBody(&rb, 1, kAllGroups);
     body._inWorld = true;

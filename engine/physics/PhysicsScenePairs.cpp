@@ -31,6 +31,7 @@ void PhysicsScene::UpdateProxyLayers(Rigidbody& body) {
     const bool changed = occupied != body._proxy.occupied || collides != body._proxy.collidesWith;
     body._proxy.occupied = occupied;
     body._proxy.collidesWith = collides;
+    body._proxy.movedAt = _substep;
     if (changed && body._inWorld) RefreshPairs(*body._rb);
 }
 
@@ -42,6 +43,7 @@ void PhysicsScene::UpdateProxyLayers(Collider& c) {
     const bool changed = occupied != c._proxy.occupied || collides != c._proxy.collidesWith;
     c._proxy.occupied = occupied;
     c._proxy.collidesWith = collides;
+    c._proxy.movedAt = _substep;
     if (changed && c._object && c._object->getBroadphaseHandle()) RefreshPairs(*c._object);
 }
 

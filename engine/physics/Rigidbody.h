@@ -152,6 +152,7 @@ private:
     glm::quat _syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _syncedScale{1.0f};
     int _syncedLayer = 0;
+    uint64_t _syncedClock = 0;  // Transform::ChangeClock() at the last full sync; 0: none since the body changed
 };
 
 }  // namespace engine

@@ -50,7 +50,9 @@ Mesh& DrawList::AcquireDynamicMesh() {
 }
 
 void DrawList::Sort() {
-    std::stable_sort(_items.begin(), _items.end(), [](const DrawItem& a, const DrawItem& b) {
+    // The gathering sequence is unique and breaks every tie, so an unstable sort gives the stable order, and
+    // without std::stable_sort's buffer every frame.
+    std::sort(_items.begin(), _items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         const bool transparent = a.queue >= RenderQueue::Transparent;

@@ -90,6 +90,7 @@ private:
     std::shared_ptr<Material> _blitMaterial;
     DrawList _drawList;
     std::vector<Camera*> _cameras;
+    std::vector<Camera*> _cameraPass;  // the cameras of this frame's pass, kept so that a frame allocates nothing
     std::vector<Renderer*> _renderers;
     std::vector<std::pair<int, std::function<void(Graphics&)>>> _overlays;
     std::vector<std::pair<int, std::function<void(Graphics&)>>> _topOverlays;

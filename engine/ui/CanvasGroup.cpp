@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -28,11 +29,21 @@ GroupState CombineGroups(const GroupState& parent, const GameObject& child, bool
 }
 
 GroupState EffectiveGroupState(const GameObject& object) {
-    // Walk up to the first group that ignores its parents, then combine downwards.
-    std::vector<const GameObject*> chain;
+    // Walk up to the first group that ignores its parents, then combine downwards. Every selectable asks
+    // every frame, so the chain sits on the stack unless the hierarchy is unusually deep.
+    constexpr size_t kInlineDepth = 32;
+    std::array<const GameObject*, kInlineDepth> inlineChain;
+    std::vector<const GameObject*> deepChain;
+    size_t depth = 0;
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
         const GameObject& go = t->GetGameObject();
-        chain.push_back(&go);
+        if (depth < kInlineDepth) {
+            inlineChain[depth] = &go;
+        } else {
+            if (deepChain.empty()) deepChain.assign(inlineChain.begin(), inlineChain.end());
+            deepChain.push_back(&go);
+        }
+        ++depth;
         bool stops = false;
         for (const auto& c : go.Components())
             if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && !g->IsDestroyed() && g->Enabled())
@@ -41,7 +52,8 @@ GroupState EffectiveGroupState(const GameObject& object) {
     }
     GroupState s;
     bool ignored = false;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) s = CombineGroups(s, **it, ignored);
+    const GameObject* const* chain = depth <= kInlineDepth ? inlineChain.data() : deepChain.data();
+    for (size_t i = depth; i-- > 0;) s = CombineGroups(s, *chain[i], ignored);
     return s;
 }
 

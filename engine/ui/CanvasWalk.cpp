@@ -60,8 +60,9 @@ void CollectRootCanvases(std::vector<Canvas*>& out) {
     if (!World::Exists()) return;
     World::Current().FindObjectsOfType(out);
     std::erase_if(out, [](const Canvas* c) { return !c->Enabled() || !c->IsRootCanvas(); });
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    // Stable, and in place: std::stable_sort takes a buffer every frame. A scene has a handful of canvases.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->SortingOrder() < out[j - 1]->SortingOrder(); --j) std::swap(out[j], out[j - 1]);
 }
 
 void WalkCanvas(Canvas& root, std::vector<CanvasItem>& out) {
@@ -69,8 +70,7 @@ void WalkCanvas(Canvas& root, std::vector<CanvasItem>& out) {
     Visit(root.GetGameObject(), start, root, true, out);
 }
 
-void WalkAllCanvases(std::vector<CanvasItem>& out) {
-    std::vector<Canvas*> roots;
+void WalkAllCanvases(std::vector<CanvasItem>& out, std::vector<Canvas*>& roots) {
     CollectRootCanvases(roots);
     for (Canvas* c : roots) WalkCanvas(*c, out);
 }

@@ -25,7 +25,7 @@ struct CanvasItem {
 void CollectRootCanvases(std::vector<Canvas*>& out);
 // Appends the items of one root canvas in drawing order; layout groups on the way lay out their children first.
 void WalkCanvas(Canvas& root, std::vector<CanvasItem>& out);
-// All root canvases, in drawing order.
-void WalkAllCanvases(std::vector<CanvasItem>& out);
+// All root canvases, in drawing order; `roots` is the caller's scratch for the root list.
+void WalkAllCanvases(std::vector<CanvasItem>& out, std::vector<Canvas*>& roots);
 
 }  // namespace engine

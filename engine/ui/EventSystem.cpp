@@ -54,7 +54,7 @@ void EventSystem::EndFrame() { _typed.clear(); }
 
 Graphic* EventSystem::RaycastTop(glm::vec2 p) const {
     _items.clear();
-    WalkAllCanvases(_items);
+    WalkAllCanvases(_items, _roots);
     for (auto it = _items.rbegin(); it != _items.rend(); ++it) {
         const CanvasItem& item = *it;
         if (!item.graphic->RaycastTarget() || !item.group.blocksRaycasts) continue;

@@ -79,6 +79,7 @@ private:
 
     std::vector<PointerState> _pointers;
     mutable std::vector<CanvasItem> _items;
+    mutable std::vector<Canvas*> _roots;
     ObjRef<Component> _selected;
     std::string _typed;
     std::string _composition;

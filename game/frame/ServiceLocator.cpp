@@ -1,12 +1,24 @@
 #include "game/frame/ServiceLocator.h"
 
+#include <deque>
+#include <vector>
+
 namespace Ostrel {
 
 namespace {
-// Systems may be removed while a tick runs; each tick walks a copy of the list.
+// Systems may be removed while a tick runs; each tick walks a copy of the list. The copies are kept, one per
+// depth of ticks within ticks, so that steady play allocates nothing.
 template <class F>
 void ForEachSystem(const std::vector<engine::ObjRef<System>>& systems, F&& f) {
-    std::vector<engine::ObjRef<System>> snapshot = systems;
+    static std::deque<std::vector<engine::ObjRef<System>>> copies;  // a deque keeps the outer walks' copies in place
+    static size_t depth = 0;
+    if (copies.size() <= depth) copies.emplace_back();
+    std::vector<engine::ObjRef<System>>& snapshot = copies[depth];
+    snapshot.assign(systems.begin(), systems.end());
+    struct Depth {
+        size_t& d;
+        ~Depth() { --d; }
+    } nested{++depth};
     for (auto& ref : snapshot)
         if (System* s = ref.Get()) f(*s);
 }

@@ -19,6 +19,9 @@ struct PhysicsProxy {
     uint32_t collidesWith = 0;      // union of the collision-matrix rows of those layers
     bool dynamic = false;           // a non-kinematic body
     bool trigger = false;
+    // The substep in which the object last moved, changed shape or was awake; see PhysicsScene::Bullet's
+    // NearCallback, which skips what two resting objects already know of each other.
+    uint32_t movedAt = 0;
 };
 
 // Two objects make a broadphase pair only if their layers collide, they are not parts of one body, one of

@@ -223,8 +223,27 @@ struct PhysicsScene::Bullet {
         }
     };
 
+    // A pair of two objects that have both rested since before the last substep already holds what its test
+    // gives for their poses: a trigger's test is a function of the two poses and shapes, and a pair of two
+    // solids at rest is one of two sleeping or static objects, which Bullet skips anyway. Bullet cannot skip
+    // what it thinks awake, and a trigger on a body stays awake so that it sees bodies that sleep inside it:
+    // without this, every resting ball's trigger is tested against its neighbours and the areas every substep.
+    // A pair without an algorithm yet has never been tested, so it is.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+        if (pair.m_algorithm) {
+            const detail::PhysicsProxy* p0 = detail::ProxyOf(pair.m_pProxy0);
+            const detail::PhysicsProxy* p1 = detail::ProxyOf(pair.m_pProxy1);
+            if (p0 && p1 && p0->scene && p0->scene == p1->scene) {
+                const uint32_t now = p0->scene->_substep;
+                if (p0->movedAt + 2 <= now && p1->movedAt + 2 <= now) return;
+            }
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    }
+
     Bullet() {
         detail::InstallTriggerOverlap(dispatcher, config, triggerOverlap);
+        dispatcher.setNearCallback(&Bullet::NearCallback);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         // Sleeping and static objects keep their boxes; the scene updates them when it moves such an object.
         world.setForceUpdateAllAabbs(false);

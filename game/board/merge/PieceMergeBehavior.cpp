@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <span>
 
 #include "engine/core/GameObject.h"
@@ -103,12 +104,19 @@ bool PieceMergeBehavior::CanMergeWith(const PieceMergeBehavior* otherPiece) cons
     return otherPiece && otherPiece->CanMergeWith(GetPieceValue()) && CanMergeWith(otherPiece->GetPieceValue());
 }
 
+bool PieceMergeBehavior::IsFreeToMerge() const {
+    return _active && _pieceLogic && FreeToMerge(_pieceLogic->CurrentState());
+}
+
+float PieceMergeBehavior::SearchReach() const {
+    return _magnetShape == MagnetShape::Sphere ? _magnetRadius + SPHERE_SEARCH_MARGIN : _magnetRadius * std::sqrt(3.0f);
+}
+
 void PieceMergeBehavior::CheckMerge() {
     _pieceToMerge = nullptr;
     _pieceToMergeBehavior = nullptr;
-    if (!_active) return;
     // A ball that is not free accepts no partner, so its search would find nothing.
-    if (!_pieceLogic || !FreeToMerge(_pieceLogic->CurrentState())) return;
+    if (!IsFreeToMerge()) return;
 
     static std::array<engine::Collider*, MAX_MAGNET_HITS> hits;
     const uint32_t mask = engine::LayerTable::GetMask({Layers::PIECE});

@@ -68,6 +68,10 @@ public:
     /// Free (IDLE or shot and still flying) and of this value, or either value is the empty one.
     bool CanMergeWith(const PieceValue& pieceValue) const;
     bool CanMergeWith(const PieceMergeBehavior* otherPiece) const;
+    /// Magnet on and IDLE or shot and still flying: the ball may look for a partner and be taken as one.
+    bool IsFreeToMerge() const;
+    /// How far from Position() the search can find a collider: the magnet's radius, to the corner for a box.
+    float SearchReach() const;
     /// Looks for a partner around the ball and keeps the first valid one.
     void CheckMerge();
     /// CheckMerge, then the partner if the pair can still merge; the kept partner is forgotten either way.

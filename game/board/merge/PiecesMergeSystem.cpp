@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/board/Piece.h"
 #include "game/board/PieceBehaviors.h"
@@ -86,11 +87,22 @@ bool PiecesMergeSystem::CheckMerges() {
     if (!manager) return false;
     // The list is taken once: balls made or removed by this step's merges do not change it.
     _stepPieces.clear();
-    for (const auto& ref : manager->GetPieces())
-        if (Piece* piece = ref.Get(); piece && MergeBehaviorOf(*piece)) _stepPieces.emplace_back(piece);
+    _candidates.clear();
+    for (const auto& ref : manager->GetPieces()) {
+        Piece* piece = ref.Get();
+        const PieceMergeBehavior* behavior = piece ? MergeBehaviorOf(*piece) : nullptr;
+        if (!behavior) continue;
+        _stepPieces.emplace_back(piece);
+        Candidate& c = _candidates.emplace_back();
+        c.free = behavior->IsFreeToMerge();
+        if (c.free) c.value = behavior->GetPieceValue();
+    }
+    MarkPossibleSearches();
 
     bool merged = false;
     for (size_t i = 0; i < _stepPieces.size(); ++i) {
+        // Merges in this loop only take balls out of play, so a search ruled out before it stays fruitless.
+        if (!_candidates[i].mayFind) continue;
         Piece* pieceA = _stepPieces[i].Get();
         PieceMergeBehavior* behavior = pieceA ? MergeBehaviorOf(*pieceA) : nullptr;
         if (!behavior) continue;
@@ -102,6 +114,73 @@ bool PiecesMergeSystem::CheckMerges() {
         if (AudioManager* audio = Ostrel::ServiceLocator::GetSystem<AudioManager>()) audio->playSoundByType(AudioType::Merge);
     }
     return merged;
+}
+
+// A search finds a partner only among free balls of its own value (or any, when an empty-valued ball is about)
+// whose collider comes within its reach. Most balls of a resting pile have no such neighbour; sorting the free
+// balls by value leaves only the few balls of each value to compare. Anything unknown keeps its search.
+void PiecesMergeSystem::MarkPossibleSearches() {
+    _byValue.clear();
+    bool unknown = false;  // an empty-valued ball merges with any
+    for (size_t i = 0; i < _candidates.size(); ++i) {
+        Candidate& c = _candidates[i];
+        c.mayFind = false;
+        if (!c.free) continue;
+        _byValue.push_back(static_cast<uint32_t>(i));
+        if (c.value.GetTierGlobal() == -1) unknown = true;
+    }
+    if (unknown) {
+        for (uint32_t i : _byValue) _candidates[i].mayFind = true;
+        return;
+    }
+    auto key = [this](uint32_t i) {
+        const PieceValue& v = _candidates[i].value;
+        return std::pair{v.PieceScale(), v.PieceValueInScale()};
+    };
+    std::sort(_byValue.begin(), _byValue.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+    // Where the balls are is only needed for values held by more than one free ball.
+    auto place = [this](uint32_t i) {
+        Candidate& c = _candidates[i];
+        const Piece* piece = _stepPieces[i].Get();
+        const PieceMergeBehavior* behavior = piece ? MergeBehaviorOf(*piece) : nullptr;
+        if (!behavior) return false;
+        c.position = behavior->Position();
+        c.reach = behavior->SearchReach();
+        const PiecePhysics* physics = piece->GetPiecePhysics();
+        const engine::Collider* collider = physics ? physics->GetCollider() : nullptr;
+        if (!collider) return false;
+        const engine::Bounds bounds = collider->GetBounds();
+        c.centre = bounds.center;
+        c.extent = glm::length(bounds.extents);
+        return true;
+    };
+    // A search reaches a collider when their centres are within both reaches; the slack covers rounding
+    // between the transforms read here and the poses the query reads.
+    auto reaches = [](const Candidate& from, const Candidate& to) {
+        const float r = from.reach + to.extent + 0.05f;
+        const glm::vec3 d = to.centre - from.position;
+        return glm::dot(d, d) <= r * r * 1.01f;
+    };
+    for (size_t begin = 0; begin < _byValue.size();) {
+        size_t end = begin + 1;
+        while (end < _byValue.size() && _candidates[_byValue[end]].value == _candidates[_byValue[begin]].value) ++end;
+        bool placed = true;
+        for (size_t a = begin; a < end && end - begin > 1; ++a) placed = place(_byValue[a]) && placed;
+        if (!placed) {
+            // A ball of this value without a known reach: every search of the value runs.
+            for (size_t a = begin; a < end; ++a) _candidates[_byValue[a]].mayFind = true;
+            begin = end;
+            continue;
+        }
+        for (size_t a = begin; a < end; ++a)
+            for (size_t b = a + 1; b < end; ++b) {
+                Candidate& ca = _candidates[_byValue[a]];
+                Candidate& cb = _candidates[_byValue[b]];
+                if (!ca.mayFind && reaches(ca, cb)) ca.mayFind = true;
+                if (!cb.mayFind && reaches(cb, ca)) cb.mayFind = true;
+            }
+        begin = end;
+    }
 }
 
 PieceValue PiecesMergeSystem::Merge(Piece& piece0, Piece& piece1) {

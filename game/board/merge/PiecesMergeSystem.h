@@ -76,8 +76,23 @@ private:
     std::unique_ptr<PieceChainReactions> _chainReactions;
     StartedCallback _onChainReactionStarted;
     FinishedCallback _onChainReactionFinished;
+    // What the step's pre-check knows of one candidate.
+    struct Candidate {
+        PieceValue value;
+        glm::vec3 position{0.0f};  // where its search starts
+        glm::vec3 centre{0.0f};    // its collider's centre
+        float reach = 0.0f;        // its search's reach from position
+        float extent = 0.0f;       // its collider's reach from centre
+        bool free = false;
+        bool mayFind = false;      // some free ball of its value is within its search's reach
+    };
+    // Marks the candidates whose search can find a partner at all; the others need no search this step.
+    void MarkPossibleSearches();
+
     // The step's candidates, kept between steps so that a step allocates nothing.
     std::vector<engine::ObjRef<Piece>> _stepPieces;
+    std::vector<Candidate> _candidates;  // one per step piece
+    std::vector<uint32_t> _byValue;      // candidate indices, free ones grouped by value
 };
 
 }  // namespace Tierfall

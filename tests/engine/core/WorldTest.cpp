@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,19 @@ public:
     int mark = 0;
 };
 class Marked : public Component, public Marker {};
+
+// Overrides the world must find although they are out of reach from outside the class, or inherited.
+class PrivateUpdater : public Component {
+public:
+    int updates = 0, lateUpdates = 0, fixedUpdates = 0;
+
+private:
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lateUpdates; }
+    void FixedUpdate() override { ++fixedUpdates; }
+};
+class InheritsUpdates : public PrivateUpdater {};
+class SilentComponent : public Component {};
 
 class WorldTest : public testing_support::EngineFixture {
 protected:
@@ -150,6 +164,64 @@ TEST_F(WorldTest, InstantiateRemapsReferencesInsideTheCopiedHierarchy) {
     EXPECT_EQ(copyHolder->recorders[0].Get(), copyChild->GetComponent<Recorder>());
     EXPECT_EQ(copyChild->GetTransform().LocalPosition(), glm::vec3(1, 2, 3));
     EXPECT_TRUE(g_calls.empty());  // copies of an inactive template are not woken
+}
+
+TEST_F(WorldTest, FrameCallbacksReachPrivateAndInheritedOverridesOfAddedAndCopiedComponents) {
+    GameObject* a = GameObject::Create("a");
+    auto* own = a->AddComponent<PrivateUpdater>();
+    auto* inherited = a->AddComponent<InheritsUpdates>();
+    a->AddComponent<SilentComponent>();
+    GameObject* copy = Instantiate(*a);
+    auto* copied = copy->GetComponent<InheritsUpdates>();
+    ASSERT_NE(copied, nullptr);
+    Frames(6);  // five fixed steps at 60 Hz
+    for (PrivateUpdater* u : {own, static_cast<PrivateUpdater*>(inherited), static_cast<PrivateUpdater*>(copied)}) {
+        EXPECT_EQ(u->updates, 6);
+        EXPECT_EQ(u->lateUpdates, 6);
+        EXPECT_EQ(u->fixedUpdates, 5);
+    }
+    Destroy(inherited);
+    Frames(1);
+    Frames(6);  // the destroyed one is gone from the lists; the others carry on
+    EXPECT_EQ(own->updates, 13);
+    EXPECT_EQ(copied->fixedUpdates, 10);
+}
+
+TEST_F(WorldTest, ChangeStampGrowsWithEveryPlacementChangeOfTheTransformOrItsParents) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child");
+    child->GetTransform().SetParent(&parent->GetTransform(), false);
+    GameObject* other = GameObject::Create("other");
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    Transform& p = parent->GetTransform();
+    Transform& c = child->GetTransform();
+    const Case cases[] = {
+        {"child local position", [&] { c.SetLocalPosition({1, 0, 0}); }},
+        {"child local rotation", [&] { c.SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 0, 1))); }},
+        {"child local scale", [&] { c.SetLocalScale(glm::vec3(2.0f)); }},
+        {"child world position", [&] { c.SetPosition({3, 0, 0}); }},
+        {"child euler angles", [&] { c.SetLocalEulerAngles({0, 0, 10}); }},
+        {"child rotated", [&] { c.Rotate({0, 0, 5}); }},
+        {"parent position", [&] { p.SetPosition({0, 4, 0}); }},
+        {"parent rotation", [&] { p.SetRotation(glm::angleAxis(0.25f, glm::vec3(0, 1, 0))); }},
+        {"parent scale", [&] { p.SetLocalScale(glm::vec3(0.5f)); }},
+        {"re-parented", [&] { c.SetParent(&other->GetTransform(), true); }},
+        {"new parent moved", [&] { other->GetTransform().SetLocalPosition({0, 0, 7}); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const uint64_t seen = Transform::ChangeClock();
+        EXPECT_LE(c.ChangeStamp(), seen);
+        k.change();
+        EXPECT_GT(c.ChangeStamp(), seen);
+    }
+    const uint64_t seen = Transform::ChangeClock();
+    (void)c.Position();
+    parent->GetTransform().SetLocalPosition({9, 9, 9});  // no longer its parent
+    EXPECT_LE(c.ChangeStamp(), seen);
 }
 
 TEST_F(WorldTest, ReparentingKeepsOrResetsWorldPlacement) {

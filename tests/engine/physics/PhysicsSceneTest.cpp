@@ -139,6 +139,50 @@ TEST_F(PhysicsSceneTest, TriggerOnAChildOfABodyTravelsWithItAndReportsToTheBodys
     EXPECT_EQ(ballLog->enters, 0);  // its sensor never touches the ball itself
 }
 
+// A resting pile's trigger pairs are not tested again while nothing moves: what they report must not change,
+// and a sleeping ball that is put elsewhere must still leave and enter.
+TEST_F(PhysicsSceneTest, SleepingBallsTriggersKeepReportingAndFollowATeleport) {
+    Floor();
+    GameObject* zone = Box("zone", {0.0f, 1.0f, 0.0f}, {6.0f, 2.0f, 4.0f});
+    zone->GetComponent<Collider>()->SetIsTrigger(true);
+    auto* zoneLog = zone->AddComponent<ContactRecorder>();
+    GameObject* ball = Ball("ball", {-0.6f, 0.5f, 0.0f});
+    GameObject* neighbour = Ball("neighbour", {0.6f, 0.5f, 0.0f});
+    auto* neighbourLog = neighbour->AddComponent<ContactRecorder>();
+    GameObject* sensor = GameObject::Create("sensor");
+    sensor->GetTransform().SetParent(&ball->GetTransform(), false);
+    auto* sensorCollider = sensor->AddComponent<SphereCollider>();
+    sensorCollider->SetIsTrigger(true);
+    sensorCollider->SetRadius(0.8f);  // reaches the neighbour
+
+    Steps(200);
+    ASSERT_TRUE(Body(ball).IsSleeping());
+    ASSERT_TRUE(Body(neighbour).IsSleeping());
+    ASSERT_EQ(zoneLog->triggerEnters, 3);  // both balls and the sensor
+    ASSERT_EQ(neighbourLog->triggerEnters, 2);  // the zone and the sensor
+    int zoneStays = zoneLog->stays;
+    int neighbourStays = neighbourLog->stays;
+    Steps(10);
+    EXPECT_EQ(zoneLog->stays - zoneStays, 30);
+    EXPECT_EQ(neighbourLog->stays - neighbourStays, 20);
+    EXPECT_EQ(zoneLog->triggerExits + neighbourLog->triggerExits, 0);
+
+    // Put away while asleep: the ball and its sensor leave the zone, the sensor leaves the neighbour.
+    ball->GetTransform().SetPosition({10.0f, 0.5f, 0.0f});
+    Steps(2);
+    EXPECT_EQ(zoneLog->triggerExits, 2);
+    EXPECT_EQ(neighbourLog->triggerExits, 1);
+    // And put back: both enter again and stay reported once the pair rests again.
+    Steps(100);
+    ball->GetTransform().SetPosition({-0.6f, 0.5f, 0.0f});
+    Steps(100);
+    EXPECT_EQ(zoneLog->triggerEnters, 5);
+    EXPECT_EQ(neighbourLog->triggerEnters, 3);
+    zoneStays = zoneLog->stays;
+    Steps(10);
+    EXPECT_EQ(zoneLog->stays - zoneStays, 30);
+}
+
 TEST_F(PhysicsSceneTest, DisablingAFloorWakesWhatRestsOnItAndReportsTheExit) {
     GameObject* floor = Floor();
     GameObject* ball = Ball("ball", {0.0f, 1.0f, 0.0f});

@@ -114,6 +114,27 @@ TEST_F(PiecesMergeSystemTest, BallsThatMayNotMergeAreLeftAlone) {
     }
 }
 
+// The merge check skips the searches that cannot find a partner; at the edge of a magnet's reach, among balls
+// of other values, it must still merge exactly what the ball's own search finds.
+TEST_F(PiecesMergeSystemTest, APairAtTheEdgeOfTheMagnetMergesExactlyWhenTheSearchReachesIt) {
+    for (float gap : {-0.02f, -0.002f, 0.002f, 0.02f}) {
+        SCOPED_TRACE(gap);
+        manager->RestartProgression();
+        Frames(1);
+        for (int tier = 2; tier < 8; ++tier) Ball(tier, -2.0f * static_cast<float>(tier));  // unequal neighbours
+        Piece* a = Ball(1, 0.0f);
+        // Its partner is of the same size: the search reaches it while their centres are this close.
+        const float edge = MergeOf(a)->MagnetRadius() + PieceMergeBehavior::SPHERE_SEARCH_MARGIN +
+                           a->GetPiecePhysics()->BoundingSphereRadius();
+        Piece* b = Ball(1, edge + gap);
+        Steps(1);
+        const bool found = MergeOf(a)->ConsumeMerge() != nullptr;
+        EXPECT_EQ(found, gap < 0.0f);
+        EXPECT_EQ(mergeSystem->CheckMerges(), found);
+        EXPECT_EQ(b->CurrentState(), found ? S::ACTING : S::IDLE);
+    }
+}
+
 TEST_F(PiecesMergeSystemTest, OfThreeEqualBallsOnePairMergesAndTheThirdWaits) {
     Piece* a = Ball(1, 0.0f);
     Piece* b = Ball(1, 1.0f);
