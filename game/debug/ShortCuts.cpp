@@ -44,6 +44,11 @@ void ShortCuts::CreateShortCuts() {
     add(std::make_unique<DailyRewardNextDayShortCut>());
     add(std::make_unique<SpinningWheel30Seconds>());
     for (int tier = 1; tier <= 6; ++tier) add(std::make_unique<PieceInShooterShortCut>(_targets, tier));
+    GetShortCut<UnlockAllBallsShortCut>()->SetAction(_featureActions.unlockAllBalls);
+    GetShortCut<LockAllBallsShortCut>()->SetAction(_featureActions.lockAllBalls);
+    GetShortCut<DailyRewardResetDayShortCut>()->SetAction(_featureActions.dailyRewardResetDay);
+    GetShortCut<DailyRewardNextDayShortCut>()->SetAction(_featureActions.dailyRewardNextDay);
+    GetShortCut<SpinningWheel30Seconds>()->SetAction(_featureActions.spinningWheel30Seconds);
 }
 
 }  // namespace Tierfall

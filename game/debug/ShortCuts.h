@@ -2,6 +2,7 @@
 // the game never reads them (a stray key press in play must not win a board).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,15 @@ class ShortCuts : public engine::Component {
 public:
     ShortCuts();
     ~ShortCuts() override;
+
+    // The actions of features the scene has (skins, the daily reward, the prize wheel); set before Init. A missing
+    // one leaves its shortcut greyed out in the panel with the reason.
+    struct FeatureActions {
+        std::function<void()> unlockAllBalls, lockAllBalls;
+        std::function<void()> dailyRewardResetDay, dailyRewardNextDay;
+        std::function<void()> spinningWheel30Seconds;
+    };
+    void SetFeatureActions(FeatureActions actions) { _featureActions = std::move(actions); }
 
     void Init(PlayerData* playerData, LevelsManager* levelsManager, PiecesManager* piecesManager,
               CheeringSystem* cheeringSystem);
@@ -37,6 +47,7 @@ private:
     void CreateShortCuts();
 
     ShortCutTargets _targets;
+    FeatureActions _featureActions;
     std::vector<std::unique_ptr<ShortCut>> _shortCutsList;
     std::unique_ptr<GameDebugOptions> _gameDebugSROptions;
 };

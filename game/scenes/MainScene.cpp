@@ -334,6 +334,19 @@ void BuildMainScene(engine::Scene&) {
     auto* debugPanel = debugTools->AddComponent<DebugPanel>();
     debugPanel->SetShortCuts(shortCuts);
     debugPanel->SetPiecesManager(pieces);
+    ShortCuts::FeatureActions debugActions;
+    engine::ObjRef<DailyRewardManager> daily = ui.dailyReward;
+    debugActions.dailyRewardResetDay = [daily] {
+        if (DailyRewardManager* manager = daily.Get()) manager->ResetDay();
+    };
+    debugActions.dailyRewardNextDay = [daily] {
+        if (DailyRewardManager* manager = daily.Get()) manager->NextDay();
+    };
+    engine::ObjRef<SpinningWheelManager> wheel = ui.spinningWheel;
+    debugActions.spinningWheel30Seconds = [wheel] {
+        if (SpinningWheelManager* manager = wheel.Get()) manager->ResetDebugTimer();
+    };
+    shortCuts->SetFeatureActions(std::move(debugActions));
     main->SetDebugTools(shortCuts, cheering);
 }
 

@@ -107,6 +107,9 @@ TEST_F(DebugTools, InfoPrintsEveryShortcutByKeyNameAndFeaturesNotInTheBuildSaySo
     EXPECT_NE(text.find("Comma -> Decrease Time Scale by 0.1"), std::string::npos) << text;
     EXPECT_NE(text.find("Alpha6 -> Change Piece In Shooter to tier in level 6\n"), std::string::npos) << text;
     EXPECT_EQ(Tools()->ShortCutsList().size(), 25u);
+    // The scene's features give their shortcuts an action.
+    EXPECT_EQ(Tools()->GetShortCut<DailyRewardNextDayShortCut>()->Unavailable(), "");
+    EXPECT_EQ(Tools()->GetShortCut<SpinningWheel30Seconds>()->Unavailable(), "");
     for (const auto& shortCut : Tools()->ShortCutsList()) {
         const bool missing = !shortCut->Unavailable().empty();
         const bool feature = dynamic_cast<FeatureShortCut*>(shortCut.get()) != nullptr;
