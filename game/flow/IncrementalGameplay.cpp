@@ -13,6 +13,7 @@
 #include "game/data/PlayerData.h"
 #include "game/feedback/ParticlesManager.h"
 #include "game/flow/GameFlowState.h"
+#include "game/flow/LevelStates.h"
 #include "game/frame/Fsm.h"
 #include "game/frame/GameSettingsSystem.h"
 #include "game/frame/PlayerDataSystem.h"
@@ -287,7 +288,11 @@ void IncrementalGameplay::OnSettings() {
     const auto* state = fsm ? dynamic_cast<const GameFlowState*>(fsm->CurrentState()) : nullptr;
     if (state && state->AccessToSettings() == SettingsAccess::Now) FireGlobal(TRANSITION_SETTINGS);
 }
-void IncrementalGameplay::OnShop() { FireGlobal(TRANSITION_SHOP); }
+void IncrementalGameplay::OnShop() {
+    // Only from free play: not over a board change, a lost board or another menu.
+    Ostrel::Fsm* fsm = _fsm.Get();
+    if (fsm && dynamic_cast<const GameplayState*>(fsm->CurrentState())) FireGlobal(TRANSITION_SHOP);
+}
 void IncrementalGameplay::OnSpinningWheel() { FireGlobal(TRANSITION_SPINNINGWHEEL); }
 void IncrementalGameplay::OnLevelUp() { FireGlobal(TRANSITION_LEVELUP); }
 

@@ -35,9 +35,11 @@ struct HudLayout {
     static constexpr glm::vec2 SETTINGS{108.0f, 118.0f};
     static constexpr glm::vec2 COMBO{340.0f, 110.0f};
     static constexpr glm::vec2 NEXT_BALL{112.0f, 156.0f};
+    static constexpr glm::vec2 SHOP{108.0f, 118.0f};
 
     bool landscape = false;
     HudSlot coins, coinsGain, boardNumber, progression, score, settings, combo, nextBall;
+    HudSlot shop;  // the shop button
     // Where the board goes (viewport, y up) and the camera offset that puts it there.
     FramingArea boardArea;
     float boardAlignY = 0.5f;
@@ -46,7 +48,8 @@ struct HudLayout {
     // Every part, for checks that walk them all.
     template <class F>
     void ForEachSlot(F f) const {
-        for (const HudSlot* s : {&coins, &coinsGain, &boardNumber, &progression, &score, &settings, &combo, &nextBall})
+        for (const HudSlot* s :
+             {&coins, &coinsGain, &boardNumber, &progression, &score, &settings, &combo, &nextBall, &shop})
             f(*s);
     }
 };

@@ -46,6 +46,7 @@ void HudLayoutUi::Refresh(bool force) {
     Place(_settings, _layout.settings);
     Place(_combo, _layout.combo);
     Place(_nextBall, _layout.nextBall);
+    Place(_shop, _layout.shop);
     if (camera) camera->SetFramingArea(_layout.boardArea, _layout.boardAlignY);
 }
 

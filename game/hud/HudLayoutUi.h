@@ -22,6 +22,7 @@ public:
     engine::ObjRef<engine::RectTransform> _settings;
     engine::ObjRef<engine::RectTransform> _combo;
     engine::ObjRef<engine::RectTransform> _nextBall;
+    engine::ObjRef<engine::RectTransform> _shop;
 
     void OnEnable() override { Refresh(true); }
     void Update() override { Refresh(false); }

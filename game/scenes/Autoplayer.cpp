@@ -35,6 +35,7 @@ double WallSeconds() {
 void Autoplayer::Setup(IncrementalGameplay* gameplay, AutoplayLimits limits, std::shared_ptr<AutoplayStats> stats) {
     _gameplay = gameplay;
     _limits = std::move(limits);
+    _shop.SetEveryBoards(_limits.shopEveryBoards);
     _stats = std::move(stats);
     if (gameplay) gameplay->SetAutoplay(true, [self = engine::ObjRef<Autoplayer>(this)]() -> std::optional<float> {
         Autoplayer* player = self.Get();
@@ -67,6 +68,7 @@ void Autoplayer::OnShotEvent(Ostrel::ShooterPieceShot) {
 
 void Autoplayer::OnLevelFinishedEvent(Ostrel::LevelFinished) {
     if (_stats) ++_stats->boardsCompleted;
+    _shop.OnBoardFinished();
 }
 
 std::optional<float> Autoplayer::ChooseAim() {
@@ -136,6 +138,7 @@ void Autoplayer::Update() {
         _pending = nullptr;
         answer();
     }
+    if (IncrementalGameplay* gameplay = _gameplay.Get()) _shop.Update(*gameplay);
     Record();
     if (!_stats) return;
     Watch();

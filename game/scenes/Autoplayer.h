@@ -15,6 +15,7 @@
 #include "game/board/Piece.h"
 #include "game/flow/FlowScreens.h"
 #include "game/flow/IncrementalGameplay.h"
+#include "game/scenes/AutoplayShop.h"
 
 namespace Tierfall {
 
@@ -54,6 +55,7 @@ struct AutoplayLimits {
     long shots = 0;             // stop after this many shots; 0 stops at the first gameplay frame
     double gameSeconds = -1.0;  // stop after this much game time; -1: no limit
     std::string progressLog;    // file for the progress lines; empty: none
+    int shopEveryBoards = 0;    // visit the shop after every N-th finished board; 0: never
 };
 
 class Autoplayer : public FlowScreens {
@@ -97,6 +99,7 @@ private:
     bool _done = false;
     long _lastProgressShots = -1;
     double _lastProgressTime = 0.0;
+    AutoplayShop _shop;
 };
 
 // A hash of the board: every ball's value and position (to a millimetre), in list order.

@@ -25,6 +25,7 @@ struct CommandLine {
     long shots = -1;         // with autoplay: stop after this many shots; -1 runs until quit
     double gameSeconds = -1; // with autoplay: stop after this much game time; -1 runs until quit
     std::string progressLog; // with autoplay: one JSON line per change of the player's progress
+    int autoplayShopEvery = 0;  // with autoplay: visit the shop after every N-th finished board; 0 never
 
     bool operator==(const CommandLine&) const = default;
 };

@@ -23,6 +23,7 @@
 #include "game/data/PlayerData.h"
 #include "game/flow/GameSettingsObserver.h"
 #include "game/flow/GameSettingsScreenState.h"
+#include "game/flow/GameShopScreenState.h"
 #include "game/flow/IncrementalGameplay.h"
 #include "game/flow/LevelStates.h"
 #include "game/flow/LoseLevelState.h"
@@ -42,6 +43,7 @@
 #include "game/presentation/ScreenShaker.h"
 #include "game/presentation/VirtualCameraController.h"
 #include "game/scenes/Autoplayer.h"
+#include "game/scenes/ShopScene.h"
 #include "game/scenes/UiFlowScreens.h"
 #include "game/screens/BoardClearedUi.h"
 #include "game/screens/FailureScreen.h"
@@ -49,6 +51,8 @@
 #include "game/screens/ScreensBuilder.h"
 #include "game/screens/ScreensConfig.h"
 #include "game/screens/SettingsScreen.h"
+#include "game/screens/ShopBuilder.h"
+#include "game/screens/ShopScreen.h"
 #include "game/screens/TutorialUi.h"
 #include "game/shooter/CheeringSystem.h"
 #include "game/shooter/GameplayInput.h"
@@ -125,7 +129,8 @@ Interface BuildInterface(VirtualCameraController* camera) {
     ScreensConfig screensConfig;
     screensConfig.Load();
     UiPackage::UiScreen* entries[] = {hud.hud, BuildFailureScreen(screens, screensConfig),
-                                      BuildSettingsScreen(screens, screensConfig), BuildLevelUpUi(screens, screensConfig)};
+                                      BuildSettingsScreen(screens, screensConfig), BuildLevelUpUi(screens, screensConfig),
+                                      BuildShopScreen(screens, screensConfig)};
     UiPackage::UIScreenBlurBackground* blur = BuildBlurBackground(screens, screensConfig);
     TutorialUi* tutorial = BuildTutorialUi(overlays, screensConfig, camera);
     BoardClearedUi* boardCleared = BuildBoardClearedUi(overlays, screensConfig);
@@ -179,6 +184,7 @@ Ostrel::Fsm* BuildFlow(IncrementalGameplay* gameplay, LevelsManager* levels, Flo
     auto* lose = AddState<LoseLevelState>(*root, "LoseLevelState", gameplay, screens);
     auto* levelUp = AddState<LevelUpState>(*root, "LevelUpState", gameplay, screens);
     auto* settings = AddState<GameSettingsScreenState>(*root, "GameSettingsScreenState", gameplay, screens);
+    auto* shop = AddState<GameShopScreenState>(*root, "GameShopScreenState", gameplay, screens);
 
     start->Transitions().Add({StartLevelState::TUTORIAL_LEVEL, tutorial, false});
     tutorial->Transitions().Add({TutorialLevelState::GAMEPLAY_LEVEL, play, false});
@@ -197,6 +203,8 @@ Ostrel::Fsm* BuildFlow(IncrementalGameplay* gameplay, LevelsManager* levels, Flo
     fsm->SetInitialState(start);
     fsm->GlobalTransitions().Add({IncrementalGameplay::TRANSITION_SETTINGS, settings, true});
     fsm->GlobalTransitions().Add({IncrementalGameplay::TRANSITION_LEVELUP, levelUp, true});
+    // The shop is pushed over the play state; "cancel" pops back to it.
+    fsm->GlobalTransitions().Add({IncrementalGameplay::TRANSITION_SHOP, shop, true});
     root->SetActive(true);
     return fsm;
 }
@@ -211,16 +219,14 @@ void BuildMainScene(engine::Scene&) {
     Interface ui = BuildInterface(camera);
 
     GameObject* templates = GameObject::Create("Templates");
-    auto* shop = GameObject::Create("ShopSystem")->AddComponent<ShopSystem>();
-    if (PlayerData* player = CurrentPlayer()) shop->SetSkinsData(&player->ShopSkinsData());
-    shop->SetPiecesData({PiecesDataBuilder::Build(*PieceSkin::Builtin(), &templates->GetTransform())});
+    BoardTemplateConfig boardConfig;
+    boardConfig.Load();
+    BuildShopSystem(&templates->GetTransform(), boardConfig, Options().shopSeed);
 
     auto* levels = GameObject::Create("LevelsManager")->AddComponent<LevelsManager>();
     auto* pieces = GameObject::Create("PiecesManager")->AddComponent<PiecesManager>();
     pieces->SetLevelsManager(levels);
     PieceBehaviorsSetup::WireSkinSwap(*pieces);
-    BoardTemplateConfig boardConfig;
-    boardConfig.Load();
     camera->SetBoardFrame(boardConfig.Frame());
     levels->SetLevelTemplate(BoardTemplate::Build(boardConfig, &templates->GetTransform()));
     levels->SetPiecesManager(pieces);
@@ -253,6 +259,7 @@ void BuildMainScene(engine::Scene&) {
         limits.shots = Options().shots;
         limits.gameSeconds = Options().gameSeconds;
         limits.progressLog = Options().progressLog;
+        limits.shopEveryBoards = Options().autoplayShopEvery;
         player->Setup(gameplay, limits, Options().stats);
         screens = player;
     } else {

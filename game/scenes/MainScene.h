@@ -2,7 +2,9 @@
 // their merges, the shooter's input, and the game-flow machine under the game's entry component.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -19,6 +21,8 @@ struct MainSceneOptions {
     double gameSeconds = -1.0;             // ... or after this much game time (-1: no limit)
     std::string progressLog;               // autoplay's progress lines go here (empty: nowhere)
     std::shared_ptr<AutoplayStats> stats;  // filled by autoplay
+    int autoplayShopEvery = 0;             // autoplay visits the shop after every N-th finished board; 0 never
+    std::optional<uint64_t> shopSeed;      // the shop's own random stream; none: a fresh seed per run
 };
 
 // Read by the next build of the main scene.
