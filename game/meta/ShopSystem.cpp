@@ -244,9 +244,8 @@ ShopPurchase ShopSystem::PreparePurchase(int sliceCount) {
 
 void ShopSystem::OnSpinningWheelEnd(const ShopSpinningReward& reward) {
     if (!reward.IsSkin()) return;
-    const ShopSkin& skin = *reward.shopSkin;
-    _shopSkinManager.CollectSkin(skin, false);
-    SelectSkin(skin);
+    // Collected only: the screen puts it in use by switching its cell on (SelectSkin without a screen).
+    _shopSkinManager.CollectSkin(*reward.shopSkin, false);
 }
 
 bool ShopSystem::SelectSkin(const ShopSkin& shopSkin) {

@@ -102,7 +102,7 @@ public:
     // Swaps prize i with the prize at a uniform index over the whole list, for each i from 0.
     static void Shuffle(std::vector<ShopSpinningReward>& rewards, std::mt19937_64& random);
 
-    // The end of the wheel: a skin prize is collected and put in use (its selection events follow).
+    // The end of the wheel: a skin prize is collected (not yet in use).
     void OnSpinningWheelEnd(const ShopSpinningReward& reward);
     // A player's pick of an owned skin (a cell switched on): the use-item event, the kind's selected event,
     // the refresh, and the skin recorded in use.

@@ -153,11 +153,6 @@ Interface BuildInterface(VirtualCameraController* camera) {
     return {hud.hud, hud.comboCounterUi, tutorial, boardCleared};
 }
 
-PlayerData* CurrentPlayer() {
-    auto* system = Ostrel::ServiceLocator::GetSystem<Ostrel::PlayerDataSystem>();
-    return system ? dynamic_cast<PlayerData*>(system->PlayerData()) : nullptr;
-}
-
 template <class T>
 T* AddState(GameObject& parent, const char* name, IncrementalGameplay* gameplay, FlowScreens* screens) {
     GameObject* go = GameObject::Create(name);

@@ -40,6 +40,12 @@ void ShopSpinningWheelSlice::Init(const ShopSpinningReward& reward, const ShopSy
     }
 }
 
+float ShopSpinningWheelSlice::SliceAngle() const {
+    float angle = std::fmod(_wheelAngle + _localAngle, 360.0f);
+    if (angle < 0.0f) angle += 360.0f;
+    return angle;
+}
+
 void ShopSpinningWheelSlice::SetWheelAngle(float wheelAngle) {
     _wheelAngle = wheelAngle;
     // Clockwise from the top: the interface has no rotation, so the slices ride round the hub.

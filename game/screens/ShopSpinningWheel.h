@@ -40,8 +40,8 @@ public:
     // A skin prize shows the skin's icon, a coin prize "x{0}" with the coin icon.
     void Init(const ShopSpinningReward& reward, const ShopSystem* shopSystem);
     const ShopSpinningReward& Reward() const { return _reward; }
-    // The slice's angle about the wheel's axis in the world, degrees (0: under the pin).
-    float SliceAngle() const { return _wheelAngle + _localAngle; }
+    // The slice's angle about the wheel's axis in the world, degrees from 0 (under the pin) up to 360.
+    float SliceAngle() const;
     glm::vec3 RewardPosition() const;
     // Where the slice sits on the wheel (degrees, clockwise from the pin) and how far from the hub; the wheel
     // tells each slice its angle as it turns.
