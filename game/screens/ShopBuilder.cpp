@@ -129,12 +129,13 @@ PreviewParts BuildPreviewStage() {
     solid("TrayLeft", {-3.75f, 1.0f, 0.0f}, {0.5f, 3.0f, 2.0f}, true);
     solid("TrayRight", {3.75f, 1.0f, 0.0f}, {0.5f, 3.0f, 2.0f}, true);
     solid("TrayBack", {0.0f, 1.0f, 1.25f}, {8.0f, 3.0f, 0.5f}, false);
-    solid("TrayFront", {0.0f, 0.25f, -1.25f}, {8.0f, 1.5f, 0.5f}, false);
+    solid("TrayFront", {0.0f, 0.0f, -1.25f}, {8.0f, 0.6f, 0.5f}, false);
     parts.ballTarget = &Child("PreviewBalls", root, {0.0f, 2.2f, 0.0f})->GetTransform();
     parts.overlayTarget = &Child("NewItemHolder", root, {0.0f, 1.6f, -1.8f})->GetTransform();
 
-    engine::GameObject* cameraObject = Child("ShopPreviewCamera", root, {0.0f, 2.6f, -9.0f});
-    cameraObject->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(10.0f), glm::vec3(1, 0, 0)));
+    // A little above the tray, looking down into it.
+    engine::GameObject* cameraObject = Child("ShopPreviewCamera", root, {0.0f, 3.4f, -7.0f});
+    cameraObject->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(20.0f), glm::vec3(1, 0, 0)));
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->SetFieldOfView(32.0f);
     camera->SetClipPlanes(0.5f, 30.0f);
@@ -252,13 +253,13 @@ ShopNewItemScreen* BuildNewItem(engine::GameObject* card, const ScreensConfig& c
     raw->SetTexture(preview.texture);
     raw->SetRaycastTarget(false);
     engine::GameObject* iconObject = engine::CreateUiObject("NewItemIcon", box);
-    iconObject->GetComponent<engine::RectTransform>()->Place(CENTER, {260, 260}, {0, -140});
+    iconObject->GetComponent<engine::RectTransform>()->Place(CENTER, {210, 210}, {0, -105});
     auto* icon = iconObject->AddComponent<engine::RawImage>();
     icon->SetRaycastTarget(false);
     auto* screen = go->AddComponent<ShopNewItemScreen>();
     screen->_parent3d = preview.overlayTarget;
     screen->_ballIcon = icon;
-    screen->_nameLbl = Label("NewItemName", box, "", CENTER, {760, 80}, {0, -310}, 58, c.inkColor);
+    screen->_nameLbl = Label("NewItemName", box, "", CENTER, {760, 70}, {0, -255}, 56, c.inkColor);
     screen->_claimButton = KeyedButton<UiPackage::UiButton>("ClaimButton", box, BOTTOM, {520, 140}, {0, 50},
                                                             "shop.claim", Look(c.greenColor, 70));
     return screen;
