@@ -130,6 +130,8 @@ void Autoplayer::Record() {
         _stats->coins = player->CurrenciesData().GetResources(CurrencyType::Coins);
     }
     _stats->stateHash = BoardStateHash(*gameplay);
+    _stats->shopVisits = _shop.Visits();
+    _stats->shopPurchases = _shop.Purchases();
 }
 
 void Autoplayer::Update() {
@@ -255,7 +257,10 @@ std::string AutoplayJson(const AutoplayStats& s) {
     for (size_t i = 0; i < s.rssKbByMinute.size(); ++i) out << (i ? "," : "") << s.rssKbByMinute[i];
     out << "],\"objects_peak\":" << s.objectsPeak << ",\"objects_end\":" << s.objectsEnd
         << ",\"pool_items_peak\":" << s.poolItemsPeak << ",\"pool_items_end\":" << s.poolItemsEnd
-        << ",\"error_lines\":" << s.errorLines << ",\"board_balls\":" << s.boardBalls << "}";
+        << ",\"error_lines\":" << s.errorLines << ",\"board_balls\":" << s.boardBalls;
+    // Only runs told to visit the shop report their visits.
+    if (s.shopVisits > 0) out << ",\"shop_visits\":" << s.shopVisits << ",\"shop_purchases\":" << s.shopPurchases;
+    out << "}";
     return out.str();
 }
 

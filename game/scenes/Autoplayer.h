@@ -49,6 +49,8 @@ struct AutoplayStats {
     int poolItemsEnd = 0;
     int errorLines = 0;               // log lines of level error during the run
     int boardBalls = 0;               // balls on the board (not in the shooter) at the last frame
+    int shopVisits = 0;               // with --autoplay-shop: visits to the shop and spins bought
+    int shopPurchases = 0;
 };
 
 struct AutoplayLimits {

@@ -221,6 +221,19 @@ TEST_F(ShopFlow, WithEverySkinOwnedNoPaymentIsOffered) {
     EXPECT_EQ(screen->SkinVisuals().size(), 4u);
     EXPECT_FALSE(Shown(screen->_shopPaymentPicker));
     EXPECT_FALSE(Shown(screen->_rvShopPayment));
+
+    // Restarting the progression loses them: only the starting skins remain, the default ones in use.
+    const Tierfall::ShopSkin* ball = Shop()->GetShopSkinManager().GetSkin(4, ShopSkinType::Ball);
+    ASSERT_NE(ball, nullptr);
+    ASSERT_TRUE(Shop()->SelectSkin(*ball));
+    CloseShop();
+    ASSERT_EQ(Pieces()->GetPiecesData()->ItemShopData().ShopId(), 4);
+    Gameplay()->RestartProgression();
+    const Tierfall::ShopSkinsData& skins = Player().ShopSkinsData();
+    EXPECT_EQ(skins.PiecesSkinData().size(), 1u);
+    EXPECT_EQ(skins.BackgroundsSkinData().size(), 1u);
+    EXPECT_EQ(Shop()->CurrentBallSkinId(), 1);
+    EXPECT_EQ(Pieces()->GetPiecesData()->ItemShopData().ShopId(), 1) << "the balls are back in the default skin";
 }
 
 }  // namespace

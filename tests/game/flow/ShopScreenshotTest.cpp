@@ -72,8 +72,8 @@ TEST_F(ShopScreenshot, GridWheelNewItemAndTheBoardInItsNewLooks) {
     const std::vector<glm::u8vec4> grid = Shot("shop-grid.png");
     EXPECT_GT(ChangedShare(grid, board), 0.3) << "the shop is not drawn";
 
-    // Software drawing is slow: the wheel's seconds pass eight at a time.
-    engine::Time::SetTimeScale(8.0f);
+    // Software drawing is slow: the wheel's seconds pass sixteen at a time.
+    engine::Time::SetTimeScale(16.0f);
     Tierfall::ShopSpinningWheel* wheel = screen->_shopSpinningWheel.Get();
     std::vector<glm::u8vec4> spinning;
     for (int attempt = 0; attempt < 4; ++attempt) {
