@@ -74,6 +74,10 @@ T* KeyedButton(const std::string& name, engine::GameObject* parent, glm::vec2 an
     return button;
 }
 
+// Pictures drawn by a camera (the preview, the icons) hold their rows bottom first; the interface draws a
+// texture top first, so these are shown with v running down.
+void FlipRows(engine::RawImage& image) { image.SetUvRect({0.0f, 1.0f}, {1.0f, 0.0f}); }
+
 void NoTouch(engine::GameObject* go) {
     if (auto* image = go->GetComponent<engine::Image>()) image->SetRaycastTarget(false);
 }
@@ -161,6 +165,7 @@ SkinVisual* MakeCell(engine::GameObject* content, const ScreensConfig& c) {
     engine::GameObject* iconObject = engine::CreateUiObject("SkinIcon", tile);
     iconObject->GetComponent<engine::RectTransform>()->Place(CENTER, {210, 210});
     auto* icon = iconObject->AddComponent<engine::RawImage>();
+    FlipRows(*icon);
     icon->SetRaycastTarget(false);
     engine::GameObject* placeholder = Panel("Locked", tile, CENTER, {190, 190}, {0, 0}, {0.86f, 0.83f, 0.92f, 1.0f}, 95);
     NoTouch(placeholder);
@@ -213,6 +218,7 @@ ShopSpinningWheel* BuildWheel(engine::GameObject* card, const ScreensConfig& c) 
         engine::GameObject* iconObject = engine::CreateUiObject("RewardIcon", badge);
         iconObject->GetComponent<engine::RectTransform>()->Place(CENTER, {170, 170});
         auto* icon = iconObject->AddComponent<engine::RawImage>();
+        FlipRows(*icon);
         icon->SetRaycastTarget(false);
         slice->_rewardIcon = icon;
         engine::GameObject* coin = Panel("CoinIcon", badge, CENTER, {74, 74}, {0, 34}, c.goldColor, 37);
@@ -250,11 +256,13 @@ ShopNewItemScreen* BuildNewItem(engine::GameObject* card, const ScreensConfig& c
     engine::GameObject* view = engine::CreateUiObject("NewItemView", box);
     view->GetComponent<engine::RectTransform>()->Place(CENTER, {720, 300}, {0, 150});
     auto* raw = view->AddComponent<engine::RawImage>();
+    FlipRows(*raw);
     raw->SetTexture(preview.texture);
     raw->SetRaycastTarget(false);
     engine::GameObject* iconObject = engine::CreateUiObject("NewItemIcon", box);
     iconObject->GetComponent<engine::RectTransform>()->Place(CENTER, {210, 210}, {0, -105});
     auto* icon = iconObject->AddComponent<engine::RawImage>();
+    FlipRows(*icon);
     icon->SetRaycastTarget(false);
     auto* screen = go->AddComponent<ShopNewItemScreen>();
     screen->_parent3d = preview.overlayTarget;
@@ -301,6 +309,7 @@ ShopScreen* BuildShopScreen(engine::GameObject* screensParent, const ScreensConf
     engine::GameObject* view = engine::CreateUiObject("PreviewView", viewFrame);
     view->GetComponent<engine::RectTransform>()->Place(CENTER, {720, 300});
     auto* raw = view->AddComponent<engine::RawImage>();
+    FlipRows(*raw);
     raw->SetTexture(preview.texture);
     raw->SetRaycastTarget(false);
     auto* preview3d = card->AddComponent<Shop3DScreen>();
