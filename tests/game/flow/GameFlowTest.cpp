@@ -136,7 +136,7 @@ TEST_F(GameFlow, EveryMenuStandsOverTheBlurredBoardAndHeadlessCapturesNothing) {
         ++menus;
         EXPECT_NE(dynamic_cast<UiPackage::UIScreenBlurBackground*>(entry.Background()), nullptr);
     }
-    EXPECT_EQ(menus, 3) << "failure, settings and level-up";
+    EXPECT_EQ(menus, 4) << "failure, settings, level-up and the shop";
 
     // Opened in the frame it is asked for, with the blur behind it; no still is taken without a GPU.
     Gameplay()->OnSettings();
