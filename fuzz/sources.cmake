@@ -75,6 +75,7 @@ set(FUZZ_CODE_SOURCES
   ${CMAKE_SOURCE_DIR}/game/platform/ads/PlatformSettings.cpp
   ${CMAKE_SOURCE_DIR}/game/data/CurrenciesData.cpp
   ${CMAKE_SOURCE_DIR}/game/data/ShopSkinsData.cpp
+  ${CMAKE_SOURCE_DIR}/game/data/ShopData.cpp
   ${CMAKE_SOURCE_DIR}/game/base/TimeUtils.cpp
   ${CMAKE_SOURCE_DIR}/game/data/LevelsProgressionData.cpp
   ${CMAKE_SOURCE_DIR}/game/data/PlayerProgressionData.cpp

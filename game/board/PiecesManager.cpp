@@ -180,10 +180,12 @@ void PiecesManager::InitPieceNumber(Piece& piece) {
     PieceRenderer* renderer = piece.GetPieceRenderer();
     const PieceValue* value = piece.PieceValue();
     if (!renderer || !value || !_pieceNumbersPool) return;
-    std::shared_ptr<engine::Texture2D> texture = _pieceNumbersPool->GetTexture(*value);
+    // Each skin draws its numbers in its own colours: the cache is per skin.
+    const int skinId = _piecesData ? _piecesData->ItemShopData().ShopId() : 0;
+    std::shared_ptr<engine::Texture2D> texture = _pieceNumbersPool->GetTexture(*value, skinId);
     if (!texture)
         if (PieceNumbers* numbers = renderer->GetPieceNumbers())
-            texture = _pieceNumbersPool->GenerateTexture(*value, *numbers, value->PieceValueString());
+            texture = _pieceNumbersPool->GenerateTexture(*value, *numbers, value->PieceValueString(), skinId);
     if (texture) renderer->SetNumberTexture(texture);
 }
 

@@ -13,6 +13,7 @@
 #include "game/data/PlayerData.h"
 #include "game/feedback/ParticlesManager.h"
 #include "game/flow/GameFlowState.h"
+#include "game/flow/LevelStates.h"
 #include "game/frame/Fsm.h"
 #include "game/frame/GameSettingsSystem.h"
 #include "game/frame/PlayerDataSystem.h"
@@ -335,7 +336,11 @@ void IncrementalGameplay::OnSettings() {
     const auto* state = fsm ? dynamic_cast<const GameFlowState*>(fsm->CurrentState()) : nullptr;
     if (state && state->AccessToSettings() == SettingsAccess::Now) FireGlobal(TRANSITION_SETTINGS);
 }
-void IncrementalGameplay::OnShop() { FireGlobal(TRANSITION_SHOP); }
+void IncrementalGameplay::OnShop() {
+    // Only from free play: not over a board change, a lost board or another menu.
+    Ostrel::Fsm* fsm = _fsm.Get();
+    if (fsm && dynamic_cast<const GameplayState*>(fsm->CurrentState())) FireGlobal(TRANSITION_SHOP);
+}
 void IncrementalGameplay::OnSpinningWheel() {
     // Over play only: not over a board change, a lost board or another menu.
     Ostrel::Fsm* fsm = _fsm.Get();

@@ -8,6 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
+#include "game/board/BoardConfig.h"
+#include "game/data/GameData.h"
 #include "game/data/PlayerData.h"
 #include "game/feedback/AudioManager.h"
 #include "game/frame/ServiceLocator.h"
@@ -29,9 +31,11 @@ void Hud::InitActions(std::function<void()> onSettingsButton, std::function<void
                       std::function<void()> onLevelUp, std::function<void()> /*onNoAds*/,
                       std::function<void()> onSpinningWheel) {
     if (UiPackage::UiButton* settings = _settingsButton.Get()) settings->Init(std::move(onSettingsButton), true);
-    // The shop is not in the game yet: its button stays off until the shop exists.
     if (ShopNSpinningWheelUi* widget = GetShopNSpinningWheelUi()) widget->Init(onShopButton, std::move(onSpinningWheel));
-    if (UiPackage::UiButton* shop = _shopbutton.Get()) shop->Init(std::move(onShopButton), false);
+    // The shop button shows only when the configuration turns the shop on.
+    const GameData* gameData = CurrentGameData();
+    if (UiPackage::UiButton* shop = _shopbutton.Get())
+        shop->Init(std::move(onShopButton), gameData && gameData->ShopData().enabled);
     if (ProgressionCounterUi* progression = _progressionCounterUi.Get()) progression->Init(std::move(onLevelUp));
     _playerData = CurrentPlayerData();
     if (CoinsUi* coins = _coinsUi.Get())

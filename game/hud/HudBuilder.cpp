@@ -143,6 +143,22 @@ UiPackage::UiButton* BuildSettingsButton(engine::GameObject* slot, const HudConf
     return button;
 }
 
+// A bag with a coin on it: the shop.
+UiPackage::UiButton* BuildShopButton(engine::GameObject* slot, const HudConfig& c) {
+    const float side = HudLayout::SHOP.x;
+    engine::GameObject* go = UiWidgets::RaisedPanel("ShopButton", slot, TOP, {side, side}, {0, 0}, c.coinColor, 34,
+                                                    HudLayout::SHOP.y - side);
+    auto* button = go->AddComponent<UiPackage::UiButton>();
+    button->Button()->SetTargetGraphic(go->GetTransform().Children().back()->GetGameObject().GetComponent<engine::Image>());
+    engine::GameObject* bag = Panel("ShopBag", go, CENTER, {62, 54}, {0, -8}, c.textColor, 14);
+    bag->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    engine::GameObject* handle = Panel("ShopHandle", go, CENTER, {34, 22}, {0, 26}, c.textColor, 11);
+    handle->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    engine::GameObject* coin = Panel("ShopCoin", bag, CENTER, {30, 30}, {0, 0}, c.coinColor, 15);
+    coin->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    return button;
+}
+
 BoardNumberUi* BuildBoardNumber(engine::GameObject* slot, const HudConfig& c) {
     auto* board = slot->AddComponent<BoardNumberUi>();
     board->_boardLbl = Label("BoardNumberLabel", slot, "", CENTER, HudLayout::BOARD_NUMBER, {0, 0}, 48, c.textColor,
@@ -314,6 +330,7 @@ HudParts BuildHud(engine::GameObject* screensParent, const HudConfig& config) {
     ShopNSpinningWheelUi* wheel =
         BuildSpinningWheelWidget(slot("SpinningWheel", HudLayout::SPINNING_WHEEL, layout->_spinningWheel), config);
     hud->_shopNSpinningWheelUi = &wheel->GetGameObject();
+    hud->_shopbutton = BuildShopButton(slot("Shop", HudLayout::SHOP, layout->_shop), config);
 
     // Icons fly in front of everything else in the display.
     hud->_particlesFlying.resourceUi = BuildRewardIcon(go, config);

@@ -91,6 +91,8 @@ HudLayout Portrait(glm::vec2 size, const BoardFrame& board, float fov) {
     l.boardNumber = Slot(L::BOARD_NUMBER, {kMargin + L::BOARD_NUMBER.x * 0.5f, row2});
     const float progressionX = std::max(w * 0.5f, l.boardNumber.Max().x + kRowGap + L::PROGRESSION.x * 0.5f);
     l.progression = Slot(L::PROGRESSION, {progressionX, row2});
+    // The shop button at the row's right end, under the settings.
+    l.shop = Slot(L::SHOP, {w - kMargin - L::SHOP.x * 0.5f, row2});
 
     // The row of passing texts: the coins just won under the coin counter's column, the combo in the middle.
     const float row3 = row2 + L::PROGRESSION.y * 0.5f + kRowGap + L::COMBO.y * 0.5f;
@@ -143,8 +145,10 @@ bool Landscape(glm::vec2 size, const BoardFrame& board, float fov, HudLayout& l)
     // Right column: the settings in the corner, the preview beside the shooter, the score clear of both.
     l.settings = FromTopLeft(L::SETTINGS, {w - e - L::SETTINGS.x * s, e}, s);
     l.nextBall = NextBallBeside(p, size, s, e);
+    // The shop button left of the settings.
+    l.shop = FromTopLeft(L::SHOP, {w - e - (L::SETTINGS.x + 16.0f + L::SHOP.x) * s, e}, s);
     l.score = Hanging(L::SCORE, w - column * 0.5f, e, s);
-    for (const HudSlot* other : {&l.settings, &l.nextBall})
+    for (const HudSlot* other : {&l.settings, &l.shop, &l.nextBall})
         if (l.score.Overlaps(*other)) l.score = Hanging(L::SCORE, l.score.center.x, other->Max().y + 16.0f * s, s);
     // The prize wheel's button at the foot of the right column (the booster buttons hold the left one's).
     l.spinningWheel = Hanging(L::SPINNING_WHEEL, w - column * 0.5f, h - e - L::SPINNING_WHEEL.y * s, s);

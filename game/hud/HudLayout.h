@@ -38,11 +38,13 @@ struct HudLayout {
     // The booster buttons, one above the other.
     static constexpr glm::vec2 BOOSTERS{116.0f, 300.0f};
     static constexpr glm::vec2 SPINNING_WHEEL{120.0f, 172.0f};
+    static constexpr glm::vec2 SHOP{108.0f, 118.0f};
 
     bool landscape = false;
     HudSlot coins, coinsGain, boardNumber, progression, score, settings, combo, nextBall;
     HudSlot boosters;       // beside the board, at the bottom of its left side
     HudSlot spinningWheel;  // the prize wheel's button and countdown
+    HudSlot shop;           // the shop button
     // The ad banner's strip at the bottom of the window (not one of the display's parts: the board stays above it).
     HudSlot banner;
     // Where the board goes (viewport, y up) and the camera offset that puts it there.
@@ -54,7 +56,7 @@ struct HudLayout {
     template <class F>
     void ForEachSlot(F f) const {
         for (const HudSlot* s : {&coins, &coinsGain, &boardNumber, &progression, &score, &settings, &combo, &nextBall,
-                                 &boosters, &spinningWheel})
+                                 &boosters, &spinningWheel, &shop})
             f(*s);
     }
 };

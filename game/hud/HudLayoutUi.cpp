@@ -48,6 +48,7 @@ void HudLayoutUi::Refresh(bool force) {
     Place(_nextBall, _layout.nextBall);
     Place(_boosters, _layout.boosters);
     Place(_spinningWheel, _layout.spinningWheel);
+    Place(_shop, _layout.shop);
     if (camera) camera->SetFramingArea(_layout.boardArea, _layout.boardAlignY);
 }
 

@@ -24,6 +24,7 @@ public:
     engine::ObjRef<engine::RectTransform> _nextBall;
     engine::ObjRef<engine::RectTransform> _boosters;
     engine::ObjRef<engine::RectTransform> _spinningWheel;
+    engine::ObjRef<engine::RectTransform> _shop;
 
     void OnEnable() override { Refresh(true); }
     void Update() override { Refresh(false); }

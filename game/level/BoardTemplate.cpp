@@ -138,12 +138,15 @@ void BuildShell(const BoardTemplateConfig& c, const Looks& looks, Transform& roo
     GameObject* backdrop = Child("Backdrop", root, glm::vec3(0.0f));
     const float upper = H, lower = c.baseDepth + 4.0f;
     GameObject* sky = Child("Board", backdrop->GetTransform(), {0.0f, upper * 0.5f, kBackdropZ});
-    AddMesh(*sky, GradientQuad(kBackdropWidth, upper, looks.backgroundBottom, looks.backgroundTop), looks.backdrop);
+    parts.backdropRenderers.emplace_back(
+        AddMesh(*sky, GradientQuad(kBackdropWidth, upper, looks.backgroundBottom, looks.backgroundTop), looks.backdrop));
     GameObject* below = Child("Hole", backdrop->GetTransform(), {0.0f, -lower * 0.5f, kBackdropZ});
-    AddMesh(*below, GradientQuad(kBackdropWidth, lower, looks.backgroundTop, looks.backgroundBottom), looks.backdrop);
+    parts.backdropRenderers.emplace_back(
+        AddMesh(*below, GradientQuad(kBackdropWidth, lower, looks.backgroundTop, looks.backgroundBottom), looks.backdrop));
 
     GameObject* panel = Child("BackPanel", root, {0.0f, H * 0.5f, D * 0.5f});
-    AddMesh(*panel, engine::Primitives::RoundedBox({2.0f * W + T, H + c.baseDepth * 0.5f, 0.1f}, 0.05f), looks.panel);
+    parts.panelRenderers.emplace_back(AddMesh(
+        *panel, engine::Primitives::RoundedBox({2.0f * W + T, H + c.baseDepth * 0.5f, 0.1f}, 0.05f), looks.panel));
 
     for (const float side : {-1.0f, 1.0f}) {
         const float height = H + c.baseDepth;
@@ -314,8 +317,21 @@ Looks MakeLooks(const BoardTemplateConfig& c) {
 
 std::shared_ptr<const BoardBackgrounds> BoardTemplate::Backgrounds(const BoardTemplateConfig& config) {
     auto backgrounds = std::make_shared<BoardBackgrounds>();
-    for (const BoardBackgroundLook& look : config.backgrounds)
-        backgrounds->Add(look.id, {Lit(ParseColor(look.wallColor, {0.96f, 0.95f, 1.0f, 1.0f}), 0.3f, 0.1f)});
+    // Each look: the walls' material, then the back panel's and the backdrop's (left out when the look keeps the
+    // board's own).
+    for (const BoardBackgroundLook& look : config.backgrounds) {
+        BoardBackgrounds::Materials materials{Lit(ParseColor(look.wallColor, {0.96f, 0.95f, 1.0f, 1.0f}), 0.3f, 0.1f)};
+        if (!look.panelColor.empty() || !look.backdropTint.empty()) {
+            const glm::vec4 panel = ParseColor(look.panelColor.empty() ? config.panelColor : look.panelColor,
+                                               {0.18f, 0.13f, 0.34f, 1.0f});
+            materials.push_back(Lit(panel, 0.1f, 0.05f));
+            auto backdrop = Material::Create("Unlit", "Backdrop");
+            backdrop->SetRenderQueue(engine::RenderQueue::Background);
+            backdrop->SetColor(look.backdropTint.empty() ? glm::vec4(1.0f) : ParseColor(look.backdropTint, glm::vec4(1.0f)));
+            materials.push_back(backdrop);
+        }
+        backgrounds->Add(look.id, std::move(materials));
+    }
     if (!backgrounds->First()) backgrounds->Add(1, {Lit(ParseColor(config.wallColor, glm::vec4(1.0f)), 0.3f, 0.1f)});
     return backgrounds;
 }

@@ -12,11 +12,16 @@ namespace Tierfall {
 struct BoardBackgroundLook {
     int id = 1;
     std::string wallColor = "#F4F2FF";
+    // The back panel behind the balls and the tint over the backdrop's gradient; empty keeps the board's own.
+    std::string panelColor;
+    std::string backdropTint;
 
     template <class V>
     void Fields(V& v) {
         v("id", id);
         v("wallColor", wallColor);
+        v("panelColor", panelColor);
+        v("backdropTint", backdropTint);
     }
 };
 

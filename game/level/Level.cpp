@@ -28,6 +28,9 @@
 #include "game/frame/PlayerDataSystem.h"
 #include "game/frame/ServiceLocator.h"
 #include "game/level/BoardBackgrounds.h"
+#include "game/meta/ShopSystem.h"
+#include "game/data/ShopSkinsData.h"
+#include "game/frame/ServiceLocator.h"
 #include "game/level/BoardPersistenceManager.h"
 #include "game/level/LevelTarget.h"
 #include "game/presentation/VirtualCameraController.h"
@@ -112,8 +115,17 @@ void Level::Init(int levelNumber, const Tierfall::LevelData& levelData, PiecesMa
     }
     if (DeathZone* deathZone = _parts.deadZone.Get()) deathZone->Init(GetLevelPos());
 
-    // The shop does not announce background changes yet; the board wears the first background.
-    UpdateBackgroundSkin(1);
+    // The board wears the background in use and follows the shop's choice (a board built after a choice, too).
+    int backgroundId = ShopSkinsData::DEFAULT_SKIN_ID;
+    if (auto* shop = Ostrel::ServiceLocator::GetSystem<ShopSystem>()) {
+        shop->OnBackgroundSkinButtonSelected.Remove(_shopBackgroundSubscription);
+        engine::ObjRef<Level> self(this);
+        _shopBackgroundSubscription = shop->OnBackgroundSkinButtonSelected.Add([self](int32_t skinId) {
+            if (Level* level = self.Get()) level->UpdateBackgroundSkin(skinId);
+        });
+        backgroundId = shop->CurrentBackgroundSkinId();
+    }
+    UpdateBackgroundSkin(backgroundId);
     ShowJumpers(false);
     if (isFirstLevel && piecesManager) piecesManager->SetStartOrder(_levelData.StartTier());
     if (!showIntro) SetTrigger(_bridgeAnimator, kCloseInmediatlyBridge);
@@ -333,6 +345,12 @@ void Level::UpdateTargetPiece(bool updateBallPosition) {
         if (PiecesManager* manager = _piecesManager.Get()) manager->DestroyPiece(old, false, false, 0.0f);
 }
 
+void Level::OnDestroy() {
+    if (auto* shop = Ostrel::ServiceLocator::GetSystem<ShopSystem>())
+        shop->OnBackgroundSkinButtonSelected.Remove(_shopBackgroundSubscription);
+    _shopBackgroundSubscription = 0;
+}
+
 void Level::UpdateBackgroundSkin(int skinId) {
     if (!_backgrounds) return;
     const BoardBackgrounds::Materials* materials = _backgrounds->Find(skinId);
@@ -344,10 +362,20 @@ void Level::UpdateBackgroundSkin(int skinId) {
 }
 
 void Level::UpdateWallMaterials(const std::vector<std::shared_ptr<engine::Material>>& materials) {
-    // Our renderers draw one material each: the list's first is the walls' look.
+    // Our renderers draw one material each: the list's first is the walls' look, then the back panel's and the
+    // backdrop's when the background has them. A background without them gives back the board's own.
     if (materials.empty()) return;
-    for (const auto& ref : _parts.wallBorderRenderers)
-        if (engine::MeshRenderer* renderer = ref.Get()) renderer->SetSharedMaterial(materials.front());
+    auto apply = [](const std::vector<engine::ObjRef<engine::MeshRenderer>>& renderers,
+                    std::vector<std::shared_ptr<engine::Material>>& originals, const std::shared_ptr<engine::Material>& m) {
+        if (originals.empty())
+            for (const auto& ref : renderers)
+                originals.push_back(ref.Get() ? ref.Get()->SharedMaterial() : nullptr);
+        for (size_t i = 0; i < renderers.size(); ++i)
+            if (engine::MeshRenderer* renderer = renderers[i].Get()) renderer->SetSharedMaterial(m ? m : originals[i]);
+    };
+    apply(_parts.wallBorderRenderers, _originalWallMaterials, materials.front());
+    apply(_parts.panelRenderers, _originalPanelMaterials, materials.size() > 1 ? materials[1] : nullptr);
+    apply(_parts.backdropRenderers, _originalBackdropMaterials, materials.size() > 2 ? materials[2] : nullptr);
 }
 
 void Level::ShowJumpers(bool active) {

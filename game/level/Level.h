@@ -50,6 +50,8 @@ struct LevelParts {
     engine::ObjRef<engine::GameObject> topHole;
     engine::ObjRef<engine::GameObject> aimingLine;
     std::vector<engine::ObjRef<engine::MeshRenderer>> wallBorderRenderers;
+    std::vector<engine::ObjRef<engine::MeshRenderer>> panelRenderers;     // the back panel behind the balls
+    std::vector<engine::ObjRef<engine::MeshRenderer>> backdropRenderers;  // the sky behind the board
     engine::ObjRef<Shooter> shooter;
     engine::ObjRef<DeathZone> deadZone;
     engine::ObjRef<engine::GameObject> nextLevelLocator;
@@ -76,6 +78,8 @@ public:
 
     // Template wiring.
     void SetParts(LevelParts parts) { _parts = std::move(parts); }
+    // Stops listening to the shop's background choice.
+    void OnDestroy() override;
     // The wall looks per background skin, shared by every copy of the template.
     void SetBackgrounds(std::shared_ptr<const BoardBackgrounds> backgrounds) { _backgrounds = std::move(backgrounds); }
     const LevelParts& Parts() const { return _parts; }
@@ -135,6 +139,10 @@ private:
 
     LevelParts _parts;
     std::shared_ptr<const BoardBackgrounds> _backgrounds;
+    // The board's own looks, given back when a background has no panel or backdrop of its own.
+    std::vector<std::shared_ptr<engine::Material>> _originalWallMaterials, _originalPanelMaterials,
+        _originalBackdropMaterials;
+    int _shopBackgroundSubscription = 0;
     int _levelNumber = 0;
     Tierfall::LevelData _levelData;
     engine::ObjRef<PiecesManager> _piecesManager;

@@ -54,6 +54,7 @@ void Autoplayer::Setup(IncrementalGameplay* gameplay, AutoplayLimits limits, std
     _gameplay = gameplay;
     _limits = std::move(limits);
     _boosterRandom.seed(_limits.seed ^ 0xb0057e5ull);
+    _shop.SetEveryBoards(_limits.shopEveryBoards);
     _stats = std::move(stats);
     if (gameplay) gameplay->SetAutoplay(true, [self = engine::ObjRef<Autoplayer>(this)]() -> std::optional<float> {
         Autoplayer* player = self.Get();
@@ -131,6 +132,7 @@ void Autoplayer::MaybeUseBooster() {
 
 void Autoplayer::OnLevelFinishedEvent(Ostrel::LevelFinished) {
     if (_stats) ++_stats->boardsCompleted;
+    _shop.OnBoardFinished();
 }
 
 std::optional<float> Autoplayer::ChooseAim() {
@@ -240,6 +242,8 @@ void Autoplayer::Record() {
         _stats->coins = player->CurrenciesData().GetResources(CurrencyType::Coins);
     }
     _stats->stateHash = BoardStateHash(*gameplay);
+    _stats->shopVisits = _shop.Visits();
+    _stats->shopPurchases = _shop.Purchases();
 }
 
 void Autoplayer::Update() {
@@ -259,6 +263,7 @@ void Autoplayer::Update() {
     }
     if (!covered) MaybeUseBooster();
     AnswerMetaScreens();
+    if (IncrementalGameplay* gameplay = _gameplay.Get()) _shop.Update(*gameplay);
     Record();
     if (!_stats) return;
     Watch();
@@ -407,7 +412,10 @@ std::string AutoplayJson(const AutoplayStats& s) {
     for (size_t i = 0; i < s.rssKbByMinute.size(); ++i) out << (i ? "," : "") << s.rssKbByMinute[i];
     out << "],\"objects_peak\":" << s.objectsPeak << ",\"objects_end\":" << s.objectsEnd
         << ",\"pool_items_peak\":" << s.poolItemsPeak << ",\"pool_items_end\":" << s.poolItemsEnd
-        << ",\"error_lines\":" << s.errorLines << ",\"board_balls\":" << s.boardBalls << "}";
+        << ",\"error_lines\":" << s.errorLines << ",\"board_balls\":" << s.boardBalls;
+    // Only runs told to visit the shop report their visits.
+    if (s.shopVisits > 0) out << ",\"shop_visits\":" << s.shopVisits << ",\"shop_purchases\":" << s.shopPurchases;
+    out << "}";
     return out.str();
 }
 

@@ -20,6 +20,7 @@
 #include "game/board/Piece.h"
 #include "game/flow/FlowScreens.h"
 #include "game/flow/IncrementalGameplay.h"
+#include "game/scenes/AutoplayShop.h"
 
 namespace Tierfall {
 
@@ -56,6 +57,8 @@ struct AutoplayStats {
     int poolItemsEnd = 0;
     int errorLines = 0;               // log lines of level error during the run
     int boardBalls = 0;               // balls on the board (not in the shooter) at the last frame
+    int shopVisits = 0;               // with --autoplay-shop: visits to the shop and spins bought
+    int shopPurchases = 0;
 };
 
 struct AutoplayLimits {
@@ -63,6 +66,7 @@ struct AutoplayLimits {
     double gameSeconds = -1.0;  // stop after this much game time; -1: no limit
     std::string progressLog;    // file for the progress lines; empty: none
     uint64_t seed = 1;          // seeds the booster choices' own stream
+    int shopEveryBoards = 0;    // visit the shop after every N-th finished board; 0: never
 };
 
 class Autoplayer : public FlowScreens {
@@ -122,6 +126,7 @@ private:
     double _lastProgressTime = 0.0;
     const void* _metaState = nullptr;  // the state on top when the meta-game answers were last looked at
     int _metaFrames = 0;               // frames it has been on top
+    AutoplayShop _shop;
 };
 
 // A hash of the board: every ball's value and position (to a millimetre), in list order.

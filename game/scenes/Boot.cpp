@@ -139,6 +139,8 @@ int RunGame(const CommandLine& options) {
     sceneOptions.progressLog = options.progressLog;
     sceneOptions.seed = options.seed;
     if (options.autoplay) sceneOptions.stats = std::make_shared<AutoplayStats>();
+    sceneOptions.autoplayShopEvery = options.autoplayShopEvery;
+    if (options.seedGiven || options.autoplay) sceneOptions.shopSeed = options.seed;
     std::shared_ptr<AutoplayStats> stats = sceneOptions.stats;
     SetMainSceneOptions(std::move(sceneOptions));
     LoaderSceneOptions loaderOptions;

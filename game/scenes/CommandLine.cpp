@@ -110,6 +110,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || !ParseNumber(v, cl.clockOffsetDays) || cl.clockOffsetDays < -10000 ||
                 cl.clockOffsetDays > 10000)
                 return {std::nullopt, "--clock-offset-days needs a whole number of days from -10000 to 10000"};
+        } else if (a == "--autoplay-shop") {
+            long every = 0;
+            if (!value(v) || !ParseNumber(v, every) || every < 1 || every > 1000000)
+                return {std::nullopt, "--autoplay-shop needs a whole number of boards, 1 or more"};
+            cl.autoplayShopEvery = static_cast<int>(every);
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot) || cl.screenshot.empty())
                 return {std::nullopt, "--screenshot needs a PNG file name"};
@@ -122,6 +127,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         if (cl.shots >= 0) return {std::nullopt, "--shots needs --autoplay"};
         if (cl.gameSeconds >= 0.0) return {std::nullopt, "--game-seconds needs --autoplay"};
         if (!cl.progressLog.empty()) return {std::nullopt, "--progress-log needs --autoplay"};
+        if (cl.autoplayShopEvery > 0) return {std::nullopt, "--autoplay-shop needs --autoplay"};
     }
     return {cl, {}};
 }
@@ -144,6 +150,8 @@ std::string CommandLineHelp() {
         "  --shots N           with --autoplay: stop after N shots (0: at the first gameplay frame)\n"
         "  --game-seconds S    with --autoplay: stop after S seconds of game time\n"
         "  --progress-log F    with --autoplay: append a JSON line to F whenever the player's progress changes\n"
+        "  --autoplay-shop N   with --autoplay: open the shop after every N-th finished board, buy while the\n"
+        "                      coins allow, put each skin won in use and close it\n"
         "  --screenshot F      save the last frame as a PNG file F when the run ends\n"
         "  --clock-offset-days N  start with the clock N days ahead (negative: behind): launch days of the daily\n"
         "                      reward and the prize wheel's cooldown follow it; game time is not affected\n"

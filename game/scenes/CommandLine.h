@@ -27,6 +27,7 @@ struct CommandLine {
     double gameSeconds = -1; // with autoplay: stop after this much game time; -1 runs until quit
     std::string progressLog; // with autoplay: one JSON line per change of the player's progress
     int clockOffsetDays = 0; // the calendar's clock runs this many days ahead of the device's (behind when < 0)
+    int autoplayShopEvery = 0;  // with autoplay: visit the shop after every N-th finished board; 0 never
 
     bool operator==(const CommandLine&) const = default;
 };

@@ -28,6 +28,7 @@
 #include "game/data/PlayerData.h"
 #include "game/flow/GameSettingsObserver.h"
 #include "game/flow/GameSettingsScreenState.h"
+#include "game/flow/GameShopScreenState.h"
 #include "game/flow/IncrementalGameplay.h"
 #include "game/flow/LevelStates.h"
 #include "game/flow/LoseLevelState.h"
@@ -50,6 +51,7 @@
 #include "game/presentation/ScreenShaker.h"
 #include "game/presentation/VirtualCameraController.h"
 #include "game/scenes/Autoplayer.h"
+#include "game/scenes/ShopScene.h"
 #include "game/scenes/UiFlowScreens.h"
 #include "game/screens/BoardClearedUi.h"
 #include "game/screens/FailureScreen.h"
@@ -60,6 +62,8 @@
 #include "game/screens/ScreensConfig.h"
 #include "game/screens/SettingsScreen.h"
 #include "game/screens/SpinningWheelScreen.h"
+#include "game/screens/ShopBuilder.h"
+#include "game/screens/ShopScreen.h"
 #include "game/screens/TutorialUi.h"
 #include "game/debug/DebugDisplays.h"
 #include "game/debug/DebugPanel.h"
@@ -161,7 +165,8 @@ Interface BuildInterface(VirtualCameraController* camera) {
 
     UiPackage::UiScreen* entries[] = {hud.hud, BuildFailureScreen(screens, screensConfig),
                                       BuildSettingsScreen(screens, screensConfig), BuildLevelUpUi(screens, screensConfig),
-                                      dailyScreen, wheelScreen};
+                                      dailyScreen, wheelScreen,
+                                      BuildShopScreen(screens, screensConfig)};
     UiPackage::UIScreenBlurBackground* blur = BuildBlurBackground(screens, screensConfig);
     TutorialUi* tutorial = BuildTutorialUi(overlays, screensConfig, camera);
     BoardClearedUi* boardCleared = BuildBoardClearedUi(overlays, screensConfig);
@@ -183,11 +188,6 @@ Interface BuildInterface(VirtualCameraController* camera) {
     }
     go->SetActive(true);
     return {hud.hud, hud.comboCounterUi, tutorial, boardCleared, dailyReward, spinningWheel};
-}
-
-PlayerData* CurrentPlayer() {
-    auto* system = Ostrel::ServiceLocator::GetSystem<Ostrel::PlayerDataSystem>();
-    return system ? dynamic_cast<PlayerData*>(system->PlayerData()) : nullptr;
 }
 
 template <class T>
@@ -216,6 +216,7 @@ Ostrel::Fsm* BuildFlow(IncrementalGameplay* gameplay, LevelsManager* levels, Flo
     auto* lose = AddState<LoseLevelState>(*root, "LoseLevelState", gameplay, screens);
     auto* levelUp = AddState<LevelUpState>(*root, "LevelUpState", gameplay, screens);
     auto* settings = AddState<GameSettingsScreenState>(*root, "GameSettingsScreenState", gameplay, screens);
+    auto* shop = AddState<GameShopScreenState>(*root, "GameShopScreenState", gameplay, screens);
 
     start->Transitions().Add({StartLevelState::TUTORIAL_LEVEL, tutorial, false});
     tutorial->Transitions().Add({TutorialLevelState::GAMEPLAY_LEVEL, play, false});
@@ -241,6 +242,8 @@ Ostrel::Fsm* BuildFlow(IncrementalGameplay* gameplay, LevelsManager* levels, Flo
     fsm->GlobalTransitions().Add({IncrementalGameplay::TRANSITION_SETTINGS, settings, true});
     fsm->GlobalTransitions().Add({IncrementalGameplay::TRANSITION_LEVELUP, levelUp, true});
     fsm->GlobalTransitions().Add({IncrementalGameplay::TRANSITION_SPINNINGWHEEL, spinningWheel, true});
+    // The shop is pushed over the play state; "cancel" pops back to it.
+    fsm->GlobalTransitions().Add({IncrementalGameplay::TRANSITION_SHOP, shop, true});
     root->SetActive(true);
     return fsm;
 }
@@ -255,17 +258,15 @@ void BuildMainScene(engine::Scene&) {
     Interface ui = BuildInterface(camera);
 
     GameObject* templates = GameObject::Create("Templates");
-    auto* shop = GameObject::Create("ShopSystem")->AddComponent<ShopSystem>();
-    if (PlayerData* player = CurrentPlayer()) shop->SetSkinsData(&player->ShopSkinsData());
-    shop->SetPiecesData({PiecesDataBuilder::Build(*PieceSkin::Builtin(), &templates->GetTransform())});
+    BoardTemplateConfig boardConfig;
+    boardConfig.Load();
+    ShopSystem* shopSystem = BuildShopSystem(&templates->GetTransform(), boardConfig, Options().shopSeed);
 
     auto* levels = GameObject::Create("LevelsManager")->AddComponent<LevelsManager>();
     auto* pieces = GameObject::Create("PiecesManager")->AddComponent<PiecesManager>();
     pieces->SetLevelsManager(levels);
     pieces->GetGameObject().AddComponent<BalancedBallNudger>()->SetPiecesManager(pieces);
     PieceBehaviorsSetup::WireSkinSwap(*pieces);
-    BoardTemplateConfig boardConfig;
-    boardConfig.Load();
     camera->SetBoardFrame(boardConfig.Frame());
     levels->SetLevelTemplate(BoardTemplate::Build(boardConfig, &templates->GetTransform()));
     levels->SetPiecesManager(pieces);
@@ -312,6 +313,7 @@ void BuildMainScene(engine::Scene&) {
         limits.gameSeconds = Options().gameSeconds;
         limits.progressLog = Options().progressLog;
         limits.seed = Options().seed;
+        limits.shopEveryBoards = Options().autoplayShopEvery;
         player->Setup(gameplay, limits, Options().stats);
         screens = player;
     } else {
@@ -345,6 +347,13 @@ void BuildMainScene(engine::Scene&) {
     engine::ObjRef<SpinningWheelManager> wheel = ui.spinningWheel;
     debugActions.spinningWheel30Seconds = [wheel] {
         if (SpinningWheelManager* manager = wheel.Get()) manager->ResetDebugTimer();
+    };
+    engine::ObjRef<ShopSystem> shopRef = shopSystem;
+    debugActions.unlockAllBalls = [shopRef] {
+        if (ShopSystem* shop = shopRef.Get()) shop->GetShopSkinManager().CollectAllSkins();
+    };
+    debugActions.lockAllBalls = [shopRef] {
+        if (ShopSystem* shop = shopRef.Get()) shop->GetShopSkinManager().LoseAllSkins(true);
     };
     shortCuts->SetFeatureActions(std::move(debugActions));
     main->SetDebugTools(shortCuts, cheering);

@@ -2,7 +2,9 @@
 // their merges, the shooter's input, and the game-flow machine under the game's entry component.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -20,6 +22,8 @@ struct MainSceneOptions {
     std::string progressLog;               // autoplay's progress lines go here (empty: nowhere)
     std::shared_ptr<AutoplayStats> stats;  // filled by autoplay
     uint64_t seed = 1;                     // the run's seed; autoplay's booster choices draw from a stream of their own
+    int autoplayShopEvery = 0;             // autoplay visits the shop after every N-th finished board; 0 never
+    std::optional<uint64_t> shopSeed;      // the shop's own random stream; none: a fresh seed per run
 };
 
 // Read by the next build of the main scene.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <future>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,10 +19,11 @@ std::string SummaryLine(const std::string& output) {
     return output.substr(at, output.find('\n', at) - at);
 }
 
-std::string RunAutoplay(const std::string& seed, const std::string& shots) {
+std::string RunAutoplay(const std::string& seed, const std::string& shots, std::vector<std::string> more = {}) {
     const std::string dataDir = testing_support::MakeTempFolder("tierfall-autoplay");
-    testing_support::ProcessResult r = testing_support::RunProcess(
-        TIERFALL_BINARY_PATH, {"--headless", "--autoplay", "--seed", seed, "--shots", shots, "--data-dir", dataDir});
+    std::vector<std::string> args{"--headless", "--autoplay", "--seed", seed, "--shots", shots, "--data-dir", dataDir};
+    args.insert(args.end(), more.begin(), more.end());
+    testing_support::ProcessResult r = testing_support::RunProcess(TIERFALL_BINARY_PATH, args);
     EXPECT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
     std::filesystem::remove_all(dataDir);
     return SummaryLine(r.output);
@@ -55,6 +57,23 @@ TEST(Autoplay, FourHundredSeededShotsMergeChainWinBoardsAndRepeatExactly) {
     EXPECT_EQ(played(second.get()), played(first));
     EXPECT_EQ(summary.value("frames", 0L) > 0 && summary.value("game_seconds", 0.0) > 0.0, true) << first;
     EXPECT_EQ(summary.value("error_lines", -1), 0) << first;
+    EXPECT_FALSE(summary.contains("shop_visits")) << "no shop unless asked";
+}
+
+TEST(Autoplay, ShopVisitsBuySkinsAndRepeatExactly) {
+    auto second = std::async(std::launch::async, [] { return RunAutoplay("7", "150", {"--autoplay-shop", "1"}); });
+    const std::string first = RunAutoplay("7", "150", {"--autoplay-shop", "1"});
+    nlohmann::json a = nlohmann::json::parse(first, nullptr, false);
+    nlohmann::json b = nlohmann::json::parse(second.get(), nullptr, false);
+    ASSERT_TRUE(a.is_object() && b.is_object()) << first;
+    EXPECT_GE(a.value("shop_visits", 0), 1) << first;
+    EXPECT_GE(a.value("shop_purchases", 0), 1) << first;
+    EXPECT_EQ(a.value("error_lines", -1), 0) << first;
+    for (const char* measured : {"wall_seconds", "startup_ms", "peak_rss_kb", "rss_kb_by_minute"}) {
+        a.erase(measured);
+        b.erase(measured);
+    }
+    EXPECT_EQ(a, b);
 }
 
 }  // namespace

@@ -4,10 +4,8 @@
 #include "engine/core/World.h"
 #include "game/board/Piece.h"
 #include "game/board/PieceBehaviors.h"
-#include "game/board/merge/MergeConfig.h"
 #include "game/board/render/PieceRenderer.h"
 #include "game/data/PlayerData.h"
-#include "game/data/RewardedCoinsData.h"
 #include "game/frame/MessengerSystem.h"
 #include "game/frame/PlayerDataSystem.h"
 #include "game/frame/ServiceLocator.h"
@@ -50,13 +48,19 @@ void PieceCoinsRewardedBehavior::PayCoins() {
     playerData->CurrenciesData().AddResources(coins);
 }
 
-void PieceCoinsRewardedBehavior::CarryOver(const Piece& oldPiece, Piece& newPiece) {
-    const PieceBehaviors* oldBehaviors = oldPiece.GetPieceBehaviors();
+void PieceCoinsRewardedBehavior::CarryOver(Piece& oldPiece, Piece& newPiece) {
+    PieceBehaviors* oldBehaviors = oldPiece.GetPieceBehaviors();
     PieceBehaviors* newBehaviors = newPiece.GetPieceBehaviors();
-    if (!oldBehaviors || !newBehaviors || !oldBehaviors->HasPieceBehavior<PieceCoinsRewardedBehavior>()) return;
+    if (!oldBehaviors || !newBehaviors) return;
+    PieceCoinsRewardedBehavior* old = oldBehaviors->GetPieceBehavior<PieceCoinsRewardedBehavior>();
+    if (!old) return;
+    // The coins move with the ball: the old ball, destroyed right after, must not pay them as well.
+    const int32_t coins = old->_paid ? 0 : old->_rewardedCoinsAmount;
+    old->_paid = true;
+    if (coins <= 0) return;
     auto* behavior = newPiece.GetGameObject().AddComponent<PieceCoinsRewardedBehavior>();
     newBehaviors->AddPieceBehavior(behavior);
-    behavior->SetCoins(CurrentRewardedCoinsData().rewardedCoinsAmount);
+    behavior->SetCoins(coins);
 }
 
 }  // namespace Tierfall

@@ -18,8 +18,8 @@ public:
     int32_t Coins() const { return _rewardedCoinsAmount; }
     engine::GameObject* ParticleFx() const { return _particleFx.Get(); }
 
-    /// Gives a rebuilt ball (a skin change) the coins of the ball it replaces.
-    static void CarryOver(const Piece& oldPiece, Piece& newPiece);
+    /// Moves the coins of a ball to the ball rebuilt in its place (a skin change): the old ball will not pay them.
+    static void CarryOver(Piece& oldPiece, Piece& newPiece);
 
 protected:
     bool OnPersistanceBevahior() override { return true; }

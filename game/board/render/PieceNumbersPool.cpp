@@ -1,6 +1,7 @@
 #include "game/board/render/PieceNumbersPool.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/render/Texture.h"
 #include "game/board/render/PieceNumbers.h"
@@ -13,8 +14,8 @@ PieceNumbersPool::PieceNumbersPool(std::shared_ptr<NumberTextureGenerator> textu
                                          : std::make_shared<FontNumberTextureGenerator>()),
       _numbersPieceData(numbersPieceData) {}
 
-std::shared_ptr<engine::Texture2D> PieceNumbersPool::GetTexture(const PieceValue& pieceValue) const {
-    auto found = _numbersPool.find(pieceValue.GetTierGlobal());
+std::shared_ptr<engine::Texture2D> PieceNumbersPool::GetTexture(const PieceValue& pieceValue, int skinId) const {
+    auto found = _numbersPool.find({pieceValue.GetTierGlobal(), skinId});
     return found == _numbersPool.end() ? nullptr : found->second;
 }
 
@@ -30,20 +31,25 @@ float PieceNumbersPool::TextureMargin(const NumbersPieceData& data, float width,
 }
 
 std::shared_ptr<engine::Texture2D> PieceNumbersPool::GenerateTexture(const PieceValue& pieceValue,
-                                                                     PieceNumbers& numbers, const std::string& text) {
+                                                                     PieceNumbers& numbers, const std::string& text,
+                                                                     int skinId) {
     numbers.SetText(text);
     const glm::vec2 size = numbers.TextBounds();
     const float objectSize = std::max(size.x, size.y);
     const float margin = TextureMargin(_numbersPieceData, size.x, size.y);
     std::shared_ptr<engine::Texture2D> texture = _textureGenerator->GenerateTextureFrom(numbers, objectSize, margin);
-    _numbersPool[pieceValue.GetTierGlobal()] = texture;
+    _numbersPool[{pieceValue.GetTierGlobal(), skinId}] = texture;
     return texture;
 }
 
-void PieceNumbersPool::RemoveTexture(const PieceValue& pieceValue) { _numbersPool.erase(pieceValue.GetTierGlobal()); }
+void PieceNumbersPool::RemoveTexture(const PieceValue& pieceValue) {
+    const int tier = pieceValue.GetTierGlobal();
+    _numbersPool.erase(_numbersPool.lower_bound({tier, std::numeric_limits<int>::min()}),
+                       _numbersPool.lower_bound({tier + 1, std::numeric_limits<int>::min()}));
+}
 
 void PieceNumbersPool::RemoveTexturesBelow(int globalTier) {
-    _numbersPool.erase(_numbersPool.begin(), _numbersPool.lower_bound(globalTier));
+    _numbersPool.erase(_numbersPool.begin(), _numbersPool.lower_bound({globalTier, std::numeric_limits<int>::min()}));
 }
 
 }  // namespace Tierfall

@@ -1,9 +1,11 @@
-// Caches one number texture per global tier, shared by every ball of that tier.
+// Caches one number texture per global tier and ball skin, shared by every ball of that tier in that skin (skins
+// draw their numbers in their own colours).
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "game/base/PieceValue.h"
 #include "game/board/render/NumberTextureGenerator.h"
@@ -22,11 +24,13 @@ public:
     /// A null generator gets the font-based one.
     PieceNumbersPool(std::shared_ptr<NumberTextureGenerator> textureGenerator, NumbersPieceData numbersPieceData);
 
-    /// The cached texture of the value's global tier, or null.
-    std::shared_ptr<engine::Texture2D> GetTexture(const PieceValue& pieceValue) const;
-    /// Draws the number object (its text set to `text`) into a new texture and caches it under the global tier.
+    /// The cached texture of the value's global tier in that skin, or null.
+    std::shared_ptr<engine::Texture2D> GetTexture(const PieceValue& pieceValue, int skinId = 0) const;
+    /// Draws the number object (its text set to `text`) into a new texture and caches it under the global tier
+    /// and the skin.
     std::shared_ptr<engine::Texture2D> GenerateTexture(const PieceValue& pieceValue, PieceNumbers& numbers,
-                                                       const std::string& text);
+                                                       const std::string& text, int skinId = 0);
+    /// Drops the value's texture in every skin.
     void RemoveTexture(const PieceValue& pieceValue);
     /// Drops the textures of every global tier below `globalTier`: values the boards have left behind.
     void RemoveTexturesBelow(int globalTier);
@@ -39,7 +43,8 @@ public:
 
 private:
     std::shared_ptr<NumberTextureGenerator> _textureGenerator;
-    std::map<int, std::shared_ptr<engine::Texture2D>> _numbersPool;
+    // Keyed by (global tier, skin id): ordered by tier first, so a range of tiers is one range of keys.
+    std::map<std::pair<int, int>, std::shared_ptr<engine::Texture2D>> _numbersPool;
     NumbersPieceData _numbersPieceData;
 };
 

@@ -265,7 +265,9 @@ std::shared_ptr<PieceSkin> PieceSkin::Builtin() {
 
 const std::vector<std::string>& PieceSkin::ShippedSkins() {
     static const std::vector<std::string> skins = {"pieces/classic.json", "pieces/candy_cubes.json",
-                                                   "pieces/gem_hexes.json"};
+                                                   "pieces/gem_hexes.json", "pieces/pearls.json",
+                                                   "pieces/sugar_cubes.json", "pieces/crystal_hexes.json",
+                                                   "pieces/pebbles.json", "pieces/jelly_cubes.json"};
     return skins;
 }
 

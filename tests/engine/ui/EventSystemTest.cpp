@@ -13,6 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "UiFixture.h"
 
 using namespace engine;
@@ -162,6 +163,36 @@ TEST_F(UiInput, ToggleFlipsOnClick) {
     EXPECT_EQ(seen, (std::vector<bool>{false, true}));
     toggle->SetIsOnWithoutNotify(false);
     EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(UiInput, ToggleGroupKeepsOneOnAndSwitchesTheOldOneOffFirst) {
+    ToggleGroup* group = canvasObject->AddComponent<ToggleGroup>();
+    std::vector<std::string> seen;
+    Toggle* toggles[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* go = Box("Toggle" + std::to_string(i), canvasObject, {150.0f, 150.0f}, {-300.0f + 300.0f * i, 0.0f});
+        toggles[i] = go->AddComponent<Toggle>();
+        toggles[i]->SetIsOnWithoutNotify(i == 0);
+        toggles[i]->SetGroup(group);
+        toggles[i]->OnValueChanged().AddListener([&seen, i](bool on) { seen.push_back(std::to_string(i) + (on ? "+" : "-")); });
+    }
+    EXPECT_EQ(group->ActiveToggle(), toggles[0]);
+    Tap(Px({300.0f, 0.0f}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"0-", "2+"})) << "the old one leaves before the new one is told";
+    EXPECT_FALSE(toggles[0]->IsOn());
+    EXPECT_TRUE(toggles[2]->IsOn());
+    Tap(Px({300.0f, 0.0f}));
+    EXPECT_TRUE(toggles[2]->IsOn()) << "a click on the one that is on leaves it on";
+    EXPECT_EQ(seen.size(), 2u);
+    group->SetAllowSwitchOff(true);
+    Tap(Px({300.0f, 0.0f}));
+    EXPECT_FALSE(group->AnyTogglesOn());
+    // A toggle that leaves the group is no longer switched off by it.
+    toggles[1]->SetGroup(nullptr);
+    toggles[1]->SetIsOn(true);
+    toggles[0]->SetIsOn(true);
+    EXPECT_TRUE(toggles[1]->IsOn());
+    EXPECT_EQ(group->Count(), 2);
 }
 
 TEST_F(UiInput, ScrollViewClampsItsContent) {

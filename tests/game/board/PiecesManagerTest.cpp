@@ -6,6 +6,9 @@
 #include "PiecesFixture.h"
 #include "game/board/IBoosterPiece.h"
 #include "game/board/render/PieceNumbersPool.h"
+#include "game/board/behaviors/PieceBehaviorsSetup.h"
+#include "game/board/behaviors/PieceCoinsRewardedBehavior.h"
+#include "game/frame/MessengerSystem.h"
 
 namespace {
 
@@ -112,7 +115,7 @@ TEST_F(PiecesManagerTest, BallsAndNumberTexturesBelowTheNextStartTierAreCleared)
     EXPECT_TRUE(Registered(high));
     EXPECT_TRUE(low->IsDisappear());
     EXPECT_EQ(numbers.Count(), 1u);
-    EXPECT_NE(numbers.GetTexture(*high->PieceValue()), nullptr);
+    EXPECT_NE(numbers.GetTexture(*high->PieceValue(), manager->GetPiecesData()->ItemShopData().ShopId()), nullptr);
 }
 
 TEST_F(PiecesManagerTest, ContinueClearsAllButTheShooterBallThenAllowsGameOverAgain) {
@@ -231,6 +234,45 @@ TEST_F(PiecesManagerTest, ClosingTheShopWithAnotherSkinRebuildsEveryBallInIt) {
     manager->SaveBallsIdBeforeShop();
     manager->UpdateBallsAfterShopClosed();
     EXPECT_TRUE(level->targetUpdates.empty()) << "the same skin changes nothing";
+}
+
+TEST_F(PiecesManagerTest, ASkinChangeMovesTheCoinsOfABallAndShowsTheNewSkinsNumbers) {
+    auto* bus = Ostrel::ServiceLocator::GetSystem<Ostrel::MessengerSystem>();
+    if (!bus) bus = Ostrel::ServiceLocator::AddSystem<Ostrel::MessengerSystem>();
+    std::vector<int> paid;
+    Ostrel::MessengerSystem::Callback<Ostrel::PieceCoinsPaid> onPaid(
+        manager, "OnPaid", [&](Ostrel::PieceCoinsPaid message) { paid.push_back(message.Coins.Value); });
+    bus->AddListener(onPaid);
+    Tierfall::PieceBehaviorsSetup::WireSkinSwap(*manager);
+    Piece* coinBall = Ball(4, {0.5f, 1.0f, 0.0f});
+    auto* coins = coinBall->GetGameObject().AddComponent<Tierfall::PieceCoinsRewardedBehavior>();
+    coinBall->GetPieceBehaviors()->AddPieceBehavior(coins);
+    coins->SetCoins(7);
+    Ball(4, {-0.5f, 1.0f, 0.0f});
+    const PieceValue four = *coinBall->PieceValue();
+    Tierfall::PieceNumbersPool* numbers = manager->GetPieceNumbersPool();
+    ASSERT_NE(numbers, nullptr);
+    const auto firstSkinNumber = numbers->GetTexture(four, 1);
+    EXPECT_NE(firstSkinNumber, nullptr);
+
+    manager->SaveBallsIdBeforeShop();
+    shop->SelectBallSkin(2);
+    manager->UpdateBallsAfterShopClosed();
+    EXPECT_TRUE(paid.empty()) << "a skin change pays no coins";
+    std::vector<Tierfall::PieceCoinsRewardedBehavior*> carried =
+        manager->GetPiecesBehaviors<Tierfall::PieceCoinsRewardedBehavior>();
+    ASSERT_EQ(carried.size(), 1u) << "the coins stay on one ball";
+    EXPECT_EQ(carried.front()->Coins(), 7);
+    const auto secondSkinNumber = numbers->GetTexture(four, 2);
+    EXPECT_NE(secondSkinNumber, nullptr) << "the rebuilt balls drew the new skin's number";
+    EXPECT_NE(secondSkinNumber, firstSkinNumber);
+
+    // The coins are paid once, when their ball leaves the board.
+    for (Piece* ball : manager->GetPiecesByBehaviors<Tierfall::PieceCoinsRewardedBehavior>())
+        manager->DestroyPiece(ball, false, false, 0.0f);
+    Frames(2);
+    EXPECT_EQ(paid, std::vector<int>{7});
+    bus->RemoveListener(onPaid);
 }
 
 }  // namespace

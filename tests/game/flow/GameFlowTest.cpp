@@ -136,7 +136,7 @@ TEST_F(GameFlow, EveryMenuStandsOverTheBlurredBoardAndHeadlessCapturesNothing) {
         ++menus;
         EXPECT_NE(dynamic_cast<UiPackage::UIScreenBlurBackground*>(entry.Background()), nullptr);
     }
-    EXPECT_EQ(menus, 5) << "failure, settings, level-up, daily reward and prize wheel";
+    EXPECT_EQ(menus, 6) << "failure, settings, level-up, daily reward, prize wheel and the shop";
 
     // Opened in the frame it is asked for, with the blur behind it; no still is taken without a GPU.
     Gameplay()->OnSettings();

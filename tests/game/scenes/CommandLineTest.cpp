@@ -50,6 +50,7 @@ TEST(CommandLine, EveryOptionReadsItsValueAsTheNextArgumentOrAfterAnEqualsSign) 
         {{"--autoplay"}, "--shots", "20", [](CommandLine& c) { c.autoplay = true, c.shots = 20; }},
         {{"--autoplay"}, "--game-seconds", "2.5", [](CommandLine& c) { c.autoplay = true, c.gameSeconds = 2.5; }},
         {{"--autoplay"}, "--progress-log", "p.log", [](CommandLine& c) { c.autoplay = true, c.progressLog = "p.log"; }},
+        {{"--autoplay"}, "--autoplay-shop", "3", [](CommandLine& c) { c.autoplay = true, c.autoplayShopEvery = 3; }},
         // A value that looks like an option is still the value when it follows its option.
         {{}, "--data-dir", "--headless", [](CommandLine& c) { c.dataDir = "--headless"; }},
     };
@@ -104,6 +105,8 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
         {{"--game-seconds", "5"}, "--game-seconds needs --autoplay"},
         {{"--progress-log=p.log"}, "--progress-log needs --autoplay"},
         {{"--autoplay", "--progress-log="}, "--progress-log needs a file name"},
+        {{"--autoplay-shop", "2"}, "--autoplay-shop needs --autoplay"},
+        {{"--autoplay", "--autoplay-shop=0"}, "--autoplay-shop needs a whole number of boards"},
     };
     for (const auto& [args, reason] : cases) {
         const Tierfall::CommandLineResult parsed = ParseCommandLine(args);
@@ -115,7 +118,7 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
 TEST(CommandLine, HelpListsEveryOptionTheEnvironmentTheFilesAndTheControls) {
     const std::string help = Tierfall::CommandLineHelp();
     for (const char* text : {"--help", "--version", "--headless", "--frames", "--seed", "--data-dir", "--log-file",
-                             "--window", "--autoplay", "--shots", "--game-seconds", "--progress-log", "--screenshot",
+                             "--window", "--autoplay", "--shots", "--game-seconds", "--progress-log", "--autoplay-shop", "--screenshot",
                              "--demo", "--seed=7", "TIERFALL_ASSETS", "XDG_DATA_HOME", "HOME", "DISPLAY",
                              "SDL_AUDIODRIVER", "SDL_VIDEODRIVER", "share/tierfall", "config/game_data.json",
                              "prefs.json", "board_data.json", "corrupt", "Escape", "arrow", "space", "release",

@@ -98,6 +98,24 @@ TEST_F(PieceNumbersPoolTest, CacheIsKeyedByGlobalTier) {
     EXPECT_EQ(pool.Count(), 0u);
 }
 
+TEST_F(PieceNumbersPoolTest, EachSkinKeepsItsOwnTextureOfATier) {
+    // Skins draw their numbers in their own colours: a tier cached for one skin is not the other's.
+    auto first = pool.GenerateTexture(PieceValue(8, 1), *numbers, "8", 1);
+    EXPECT_EQ(pool.GetTexture(PieceValue(8, 1), 2), nullptr);
+    auto second = pool.GenerateTexture(PieceValue(8, 1), *numbers, "8", 2);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(pool.GetTexture(PieceValue(8, 1), 1), first);
+    EXPECT_EQ(pool.GetTexture(PieceValue(8, 1), 2), second);
+    pool.GenerateTexture(PieceValue(16, 1), *numbers, "16", 2);
+    pool.RemoveTexture(PieceValue(8, 1));  // in every skin
+    EXPECT_EQ(pool.GetTexture(PieceValue(8, 1), 1), nullptr);
+    EXPECT_EQ(pool.GetTexture(PieceValue(8, 1), 2), nullptr);
+    EXPECT_NE(pool.GetTexture(PieceValue(16, 1), 2), nullptr);
+    pool.GenerateTexture(PieceValue(8, 1), *numbers, "8", 7);
+    pool.RemoveTexturesBelow(PieceValue(16, 1).GetTierGlobal());
+    EXPECT_EQ(pool.Count(), 1u);
+}
+
 TEST_F(PieceNumbersPoolTest, NumberInitPrintsTheValue) {
     numbers->Init(PieceValue(4, 13));
     EXPECT_EQ(numbers->GetText(), "4AA");
