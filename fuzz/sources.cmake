@@ -68,6 +68,7 @@ set(FUZZ_CODE_SOURCES
   ${CMAKE_SOURCE_DIR}/game/frame/TimeSystem.cpp
   ${CMAKE_SOURCE_DIR}/game/frame/Timer.cpp
   ${CMAKE_SOURCE_DIR}/game/level/BoardTemplateConfig.cpp
+  ${CMAKE_SOURCE_DIR}/game/data/BoardData.cpp
   ${CMAKE_SOURCE_DIR}/game/data/CurrenciesData.cpp
   ${CMAKE_SOURCE_DIR}/game/data/ShopSkinsData.cpp
   ${CMAKE_SOURCE_DIR}/game/base/TimeUtils.cpp
