@@ -105,9 +105,12 @@ void PersistenceData::Save() {
 void PersistenceData::ReportSaveFailure(const std::string& what) {
     ++_saveFailures;
     // A folder that stays read-only fails every few seconds for the rest of the run: the log says it rarely.
-    long every = 1;
-    while (every * 10 <= _saveFailures) every *= 10;
-    if (_saveFailures % every != 0) return;
+    // The 1st failure, then the 10th, 20th... 100th, 200th...
+    if (_saveFailures > 1) {
+        long every = 10;
+        while (every * 10 <= _saveFailures) every *= 10;
+        if (_saveFailures < 10 || _saveFailures % every != 0) return;
+    }
     std::string text = DataPath() + " was not saved (" + what + "); it stays marked as changed";
     if (_saveFailures > 1) text += ", " + std::to_string(_saveFailures) + " failures in a row";
     engine::Debug::LogError(text);

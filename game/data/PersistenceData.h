@@ -54,7 +54,7 @@ private:
     friend class PersistenceDataSystem;
     void Load(bool reset);
     void Save();
-    // One failed save: logged the first time, then only at the 10th, 100th... failure in a row.
+    // One failed save: logged the first time, then only at the 10th, 20th... 100th, 200th... failure in a row.
     void ReportSaveFailure(const std::string& what);
 
     float _timeToSave = 0.0f;
