@@ -265,7 +265,7 @@ TEST_F(SaveFaultsTest, StopSignalsEndTheGameWithTheQuitSaveFromTheFirstMoment) {
         // more before its first frame, and the signal falls in there.
         const fs::path waitFor = c.midPlay ? progress : output;
         for (int i = 0; i < 60000 && game.Running() && soak::ReadText(waitFor.string()).empty(); ++i) usleep(100);
-        if (c.midPlay) sleep(3);
+        if (c.midPlay) sleep(1);
         else usleep(5000);
         ASSERT_TRUE(game.Running()) << soak::ReadText(output.string());
         ASSERT_TRUE(game.Signal(c.signal));
