@@ -132,18 +132,19 @@ int SaveRequestedScreenshot(engine::World& world, const CommandLine& options, lo
 }
 
 int RunGame(const CommandLine& options) {
-    if (const int status = PrepareProcess(options); status != 0) return status;
+    // Checked without emptying them: a second copy that is refused below leaves the first's log alone.
     std::string problem;
+    if (!options.logFile.empty() && !CanAppendTo(options.logFile, problem))
+        return Refuse(2, "cannot open the log file " + options.logFile + ": " + problem);
     if (!options.progressLog.empty() && !CanAppendTo(options.progressLog, problem))
         return Refuse(2, "cannot open the progress log " + options.progressLog + ": " + problem);
     // Before anything reads or writes a save: a second copy on the same folder would overwrite the first's.
-    switch (engine::DataFolder::ClaimForThisProcess(problem)) {
-        case engine::DataFolder::Claim::InUse: return Refuse(EXIT_DATA_FOLDER_IN_USE, problem);
-        case engine::DataFolder::Claim::Unusable: return Refuse(options.dataDir.empty() ? 1 : 2, problem);
-        case engine::DataFolder::Claim::Ours:
-            if (!problem.empty()) engine::Debug::LogWarning(problem);
-            break;
-    }
+    if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
+    const engine::DataFolder::Claim claim = engine::DataFolder::ClaimForThisProcess(problem);
+    if (claim == engine::DataFolder::Claim::InUse) return Refuse(EXIT_DATA_FOLDER_IN_USE, problem);
+    if (claim == engine::DataFolder::Claim::Unusable) return Refuse(options.dataDir.empty() ? 1 : 2, problem);
+    if (const int status = PrepareProcess(options); status != 0) return status;
+    if (!problem.empty()) engine::Debug::LogWarning(problem);
     engine::Random::InitState(options.seed);
     engine::Debug::Log("boot: seed " + std::to_string(options.seed) + ", data folder " + engine::DataFolder::Path());
     // A game without its configuration would play on built-in defaults that nobody tuned: refuse to start.

@@ -194,7 +194,8 @@ TEST_F(SaveFaultsTest, ASecondCopyOnTheSameFolderStopsAndTouchesNothingUntilTheF
     const fs::path progress = root / "progress.jsonl";
     testing_support::ChildProcess first(TIERFALL_BINARY_PATH,
                                         {"--headless", "--autoplay", "--seed", "7", "--shots", "100000000",
-                                         "--data-dir", data.string(), "--progress-log", progress.string()},
+                                         "--data-dir", data.string(), "--progress-log", progress.string(),
+                                         "--log-file", (root / "first.log").string()},
                                         (root / "first.txt").string());
     // The first copy has played and saved once its progress log is past the save delay.
     auto playedFor = [&progress] {
@@ -217,12 +218,15 @@ TEST_F(SaveFaultsTest, ASecondCopyOnTheSameFolderStopsAndTouchesNothingUntilTheF
         return files;
     };
     const auto before = listing();
+    // Even given the first copy's log file, the second leaves it as it was.
     const ProcessResult second = RunProcess(TIERFALL_BINARY_PATH,
-                                            {"--headless", "--autoplay", "--shots", "5", "--data-dir", data.string()},
+                                            {"--headless", "--autoplay", "--shots", "5", "--data-dir", data.string(),
+                                             "--log-file", (root / "first.log").string()},
                                             kHangSeconds);
     EXPECT_EQ(second.exitCode, 3) << second.output;
     EXPECT_EQ(second.output, "tierfall: the data folder " + data.string() + " is in use by another copy of the game\n");
     EXPECT_TRUE(first.Running());
+    EXPECT_NE(soak::ReadText((root / "first.log").string()).find("boot: seed 7"), std::string::npos);
     // Within the save delay nothing of the first copy's may have changed, and the second wrote nothing at all.
     const auto after = listing();
     EXPECT_EQ(after.size(), before.size());
