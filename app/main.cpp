@@ -7,6 +7,8 @@
 #include "game/scenes/RenderDemo.h"
 
 int main(int argc, char** argv) {
+    // First of all: a stop signal that comes while the game starts must still end it with the quit save.
+    Tierfall::InstallStopSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
     Tierfall::CommandLineResult parsed = Tierfall::ParseCommandLine(args);
     if (!parsed.options) {

@@ -73,6 +73,7 @@ set(FUZZ_CODE_SOURCES
   ${CMAKE_SOURCE_DIR}/game/level/BoardTemplateConfig.cpp
   ${CMAKE_SOURCE_DIR}/game/platform/ads/HouseAds.cpp
   ${CMAKE_SOURCE_DIR}/game/platform/ads/PlatformSettings.cpp
+  ${CMAKE_SOURCE_DIR}/game/data/BoardData.cpp
   ${CMAKE_SOURCE_DIR}/game/data/CurrenciesData.cpp
   ${CMAKE_SOURCE_DIR}/game/data/ShopSkinsData.cpp
   ${CMAKE_SOURCE_DIR}/game/data/ShopData.cpp

@@ -17,6 +17,12 @@ namespace {
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
+// A failure goes to the caller's text when it asked for one, otherwise to the log.
+void Report(std::string* error, const std::string& text) {
+    if (error) *error = text;
+    else Debug::LogError(text);
+}
+
 // Closes the descriptor when it goes out of scope, keeping errno intact for the caller's message.
 struct FdGuard {
     int fd = -1;
@@ -92,13 +98,30 @@ bool IsTemporaryName(const std::string& name) {
 }  // namespace
 
 std::optional<std::string> ReadTextFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO without a writer cannot hold the game at its start.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno != ENOENT) Debug::LogError("Could not open " + path + ": " + ErrorText(errno));
         return std::nullopt;
     }
     FdGuard guard{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        Debug::LogError("Could not read " + path + ": " + ErrorText(errno));
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        Debug::LogError("Could not read " + path + ": not a regular file");
+        return std::nullopt;
+    }
+    auto tooLarge = [&path] {
+        Debug::LogError("Could not read " + path + ": larger than " + std::to_string(MAX_TEXT_FILE_BYTES >> 20) +
+                        " MiB");
+        return std::nullopt;
+    };
+    if (info.st_size > static_cast<off_t>(MAX_TEXT_FILE_BYTES)) return tooLarge();
     std::string text;
+    text.reserve(static_cast<size_t>(info.st_size));
     char buffer[16384];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -108,16 +131,18 @@ std::optional<std::string> ReadTextFile(const std::string& path) {
             return std::nullopt;
         }
         if (n == 0) break;
+        // The file may grow while it is read.
+        if (text.size() + static_cast<size_t>(n) > MAX_TEXT_FILE_BYTES) return tooLarge();
         text.append(buffer, static_cast<size_t>(n));
     }
     return text;
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& text) {
+bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error) {
     std::string temp = path + kTempMark + "XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        Debug::LogError("Could not write " + path + ": cannot create a temporary file: " + ErrorText(errno));
+        Report(error, "Could not write " + path + ": cannot create a temporary file: " + ErrorText(errno));
         return false;
     }
     bool ok = true;
@@ -149,18 +174,19 @@ bool WriteFileAtomic(const std::string& path, const std::string& text) {
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        Debug::LogError("Could not write " + path + ": " + failure);
+        Report(error, "Could not write " + path + ": " + failure);
         return false;
     }
     SyncFolder(FolderOf(path));
     return true;
 }
 
-std::optional<std::string> MoveAside(const std::string& path) {
-    return MoveAside(path, std::chrono::system_clock::now());
+std::optional<std::string> MoveAside(const std::string& path, std::string* error) {
+    return MoveAside(path, std::chrono::system_clock::now(), error);
 }
 
-std::optional<std::string> MoveAside(const std::string& path, std::chrono::system_clock::time_point now) {
+std::optional<std::string> MoveAside(const std::string& path, std::chrono::system_clock::time_point now,
+                                     std::string* failure) {
     const std::string base = path + ".corrupt-" + UtcStamp(now);
     int error = 0;
     for (int n = 0; n < 1000; ++n) {
@@ -172,7 +198,7 @@ std::optional<std::string> MoveAside(const std::string& path, std::chrono::syste
         }
         if (error != EEXIST) break;
     }
-    Debug::LogError("Could not move " + path + " aside: " + ErrorText(error));
+    Report(failure, "Could not move " + path + " aside: " + ErrorText(error));
     return std::nullopt;
 }
 

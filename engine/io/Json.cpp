@@ -6,9 +6,39 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
+
+size_t g_membersKept = 0;
+
+// Counted outside strings, before the library builds anything of the text.
+bool NestsDeeperThan(std::string_view text, size_t limit) {
+    size_t depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 namespace json_detail {
 
 void WarnWrongType(const std::string& path, const std::string& expected, const Json& found) {
+    ++g_membersKept;
     Debug::LogWarning("JSON member " + path + " has the wrong type (expected " + expected + ", found " +
                       found.type_name() + "); keeping its current value");
 }
@@ -38,7 +68,15 @@ double ShortestFloat(float value) {
 
 std::string DumpJson(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
+size_t JsonMembersKept() { return g_membersKept; }
+
 std::optional<Json> ParseJson(std::string_view text, std::string_view source) {
+    if (NestsDeeperThan(text, MAX_JSON_DEPTH)) {
+        std::string what = source.empty() ? std::string("JSON text") : std::string(source);
+        Debug::LogError(what + " nests arrays or objects deeper than " + std::to_string(MAX_JSON_DEPTH) +
+                        " levels; it is not read");
+        return std::nullopt;
+    }
     Json parsed;
     try {
         parsed = Json::parse(text.begin(), text.end(), nullptr, false);

@@ -306,8 +306,16 @@ struct JsonCodec<glm::quat> : json_detail::GlmCodec<glm::quat, 4> {};
 
 // Compact text of any JSON value; text that is not valid UTF-8 is replaced rather than thrown on.
 std::string DumpJson(const Json& value);
-// Parses outside text without exceptions; nothing (and a log line naming `source`) when it is not JSON.
+// The deepest nesting of arrays and objects that ParseJson accepts. The game's own files nest a few levels;
+// the JSON library recurses once per level when it copies or frees a value, so far deeper text could exhaust
+// the stack.
+constexpr size_t MAX_JSON_DEPTH = 64;
+// Parses outside text without exceptions; nothing (and a log line naming `source`) when it is not JSON or nests
+// deeper than MAX_JSON_DEPTH.
 std::optional<Json> ParseJson(std::string_view text, std::string_view source = {});
+// How many members readers have kept at their current value for having the wrong type, since the process
+// started: a caller that compares it before and after a read knows whether the text needs repairing.
+size_t JsonMembersKept();
 
 template <class T>
 Json ToJsonValue(const T& value) {

@@ -48,6 +48,9 @@ struct BoardPieceData {
 class BoardData : public PersistenceDataOf<BoardData> {
 public:
     static constexpr const char* DATA_PATH = "board_data.json";
+    // The highest value scale a saved ball may have: far beyond any play, and low enough that a ball's tier
+    // across scales (ten tiers a scale) and the scales it merges into stay within 32 bits.
+    static constexpr int32_t MAX_PIECE_SCALE = 100'000'000;
 
     std::string DataPath() const override { return DATA_PATH; }
 
@@ -72,6 +75,9 @@ public:
 protected:
     void InternalInit() override {}
     void InternalReset() override { _boardPiecesData.clear(); }
+    // A saved ball's value is brought within what merges can step: the scale within 1 to MAX_PIECE_SCALE, the
+    // value within its scale's lowest value and 2048; the empty value (scale -1) stays. Logged, written back.
+    void ReadJson(const engine::Json& object) override;
 
 private:
     std::vector<BoardPieceData> _boardPiecesData;

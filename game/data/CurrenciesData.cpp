@@ -107,12 +107,59 @@ void CurrenciesData::InternalReset() {
 }
 
 void CurrenciesData::ReadJson(const engine::Json& object) {
+    // The entries before the read are the ones the player-data asset authors: the file may not take them away.
+    const std::vector<Currency> authored = _resourcesList;
+    const int32_t authoredBoostersEachRV = _boostersAmountEachRV;
     PersistenceDataOf<CurrenciesData>::ReadJson(object);
-    for (Currency& entry : _resourcesList) {
-        if (entry.Value >= 0) continue;
-        engine::Debug::LogWarning(std::string(DATA_PATH) + ": currency " + TypeText(entry.CurrencyType) +
-                                  " holds a negative amount (" + std::to_string(entry.Value) + "); read as 0");
-        entry.Value = 0;
+    auto repaired = [this](const std::string& what) {
+        engine::Debug::LogWarning(std::string(DATA_PATH) + ": " + what);
+        NoteRepaired();
+    };
+    auto authoredEntry = [&authored](CurrencyType type) -> const Currency* {
+        for (const Currency& entry : authored)
+            if (entry.CurrencyType == type) return &entry;
+        return nullptr;
+    };
+    std::vector<Currency> kept;
+    for (Currency entry : _resourcesList) {
+        const Currency* asset = authoredEntry(entry.CurrencyType);
+        if (!asset) {
+            repaired("currency " + TypeText(entry.CurrencyType) + " is not one the wallet holds; dropped");
+            continue;
+        }
+        bool listed = false;
+        for (const Currency& other : kept) listed = listed || other.CurrencyType == entry.CurrencyType;
+        if (listed) {
+            repaired("currency " + TypeText(entry.CurrencyType) + " is listed twice; the first entry is kept");
+            continue;
+        }
+        if (entry.Value < 0) {
+            repaired("currency " + TypeText(entry.CurrencyType) + " holds a negative amount (" +
+                     std::to_string(entry.Value) + "); read as 0");
+            entry.Value = 0;
+        }
+        if (entry.InitValue < 0) {
+            repaired("currency " + TypeText(entry.CurrencyType) + " has a negative initial amount; the configured " +
+                     std::to_string(asset->InitValue) + " is used");
+            entry.InitValue = asset->InitValue;
+        }
+        kept.push_back(entry);
+    }
+    // A missing entry would drop every later credit of its kind: it comes back at its initial amount.
+    for (const Currency& asset : authored) {
+        bool listed = false;
+        for (const Currency& entry : kept) listed = listed || entry.CurrencyType == asset.CurrencyType;
+        if (listed) continue;
+        const int32_t initial = asset.InitValue < 0 ? 0 : asset.InitValue;
+        repaired("currency " + TypeText(asset.CurrencyType) + " is missing; it starts again at " +
+                 std::to_string(initial));
+        kept.emplace_back(asset.CurrencyType, initial, asset.InitValue);
+    }
+    _resourcesList = std::move(kept);
+    if (_boostersAmountEachRV < 0) {
+        repaired("_boostersAmountEachRV is negative; the configured " + std::to_string(authoredBoostersEachRV) +
+                 " is used");
+        _boostersAmountEachRV = authoredBoostersEachRV;
     }
     // A booster that was shot but never finished its work (the run was killed or quit) is given back, once.
     if (_boosterInFlight != 0) {

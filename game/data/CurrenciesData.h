@@ -60,7 +60,9 @@ protected:
     void InternalInit() override {}
     // Every entry back to its InitValue; entries are neither added nor removed.
     void InternalReset() override;
-    // A negative amount in the file is bad outside data: it is logged and read as 0.
+    // The file cannot take entries away from the wallet: an entry it lacks comes back at its initial amount,
+    // one of a type the wallet does not hold (or listed twice) is dropped, a negative amount is read as 0, a
+    // negative initial amount or _boostersAmountEachRV takes the configured one. Each is logged and written back.
     void ReadJson(const engine::Json& object) override;
 
 private:

@@ -46,7 +46,14 @@ void PersistenceData::Load(bool reset) {
         std::optional<engine::Json> parsed;
         if (text) parsed = engine::ParseJson(*text, DataPath());
         if (parsed && parsed->is_object()) {
+            const size_t keptBefore = engine::JsonMembersKept();
+            _repairedOnRead = false;
             ReadJson(*parsed);
+            if (_repairedOnRead || engine::JsonMembersKept() != keptBefore) {
+                _repairedOnRead = false;
+                engine::Debug::Log(DataPath() + ": the values put right are written back");
+                Save();
+            }
             return;
         }
         // Unusable: kept under another name for inspection, then handled as a missing file.
@@ -74,20 +81,39 @@ void PersistenceData::Save() {
     _dirty = false;
     _timeSinceLastSave = 0.0f;
     if (!_useDevice) return;
+    std::string error;
     if (_unreadableFileInPlace) {
         std::error_code ec;
-        if (std::filesystem::exists(FilePath(), ec) && !engine::MoveAside(FilePath())) {
+        if (std::filesystem::exists(FilePath(), ec) && !engine::MoveAside(FilePath(), &error)) {
             _dirty = true;
-            engine::Debug::LogError(DataPath() + " was not saved: the unreadable file is still in its place");
+            ReportSaveFailure(error + "; the unreadable file is still in its place");
             return;
         }
         _unreadableFileInPlace = false;
     }
-    if (!engine::WriteFileAtomic(FilePath(), engine::DumpJson(WriteJson()))) {
+    if (!engine::WriteFileAtomic(FilePath(), engine::DumpJson(WriteJson()), &error)) {
         // The change is still only in memory: try again after another save delay.
         _dirty = true;
-        engine::Debug::LogWarning(DataPath() + " was not saved; it stays marked as changed");
+        ReportSaveFailure(error);
+        return;
     }
+    if (_saveFailures > 0)
+        engine::Debug::Log(DataPath() + " saved again after " + std::to_string(_saveFailures) + " failed attempt(s)");
+    _saveFailures = 0;
+}
+
+void PersistenceData::ReportSaveFailure(const std::string& what) {
+    ++_saveFailures;
+    // A folder that stays read-only fails every few seconds for the rest of the run: the log says it rarely.
+    // The 1st failure, then the 10th, 20th... 100th, 200th...
+    if (_saveFailures > 1) {
+        long every = 10;
+        while (every * 10 <= _saveFailures) every *= 10;
+        if (_saveFailures < 10 || _saveFailures % every != 0) return;
+    }
+    std::string text = DataPath() + " was not saved (" + what + "); it stays marked as changed";
+    if (_saveFailures > 1) text += ", " + std::to_string(_saveFailures) + " failures in a row";
+    engine::Debug::LogError(text);
 }
 
 void PersistenceData::Reset(bool save) {

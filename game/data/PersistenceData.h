@@ -42,6 +42,9 @@ protected:
     virtual void InternalUpdate() {}
     // Setters call this after every change; a pending save is not postponed by further changes.
     void SetDirty() { _dirty = true; }
+    // ReadJson calls this when it had to put a read value right (out of range, invalid): the file is written
+    // back at once, so that the same fault is not met and logged again at every start.
+    void NoteRepaired() { _repairedOnRead = true; }
 
     // The persisted fields; PersistenceDataOf<Derived> implements both from Derived's Fields() list.
     virtual engine::Json WriteJson() const = 0;
@@ -51,12 +54,16 @@ private:
     friend class PersistenceDataSystem;
     void Load(bool reset);
     void Save();
+    // One failed save: logged the first time, then only at the 10th, 20th... 100th, 200th... failure in a row.
+    void ReportSaveFailure(const std::string& what);
 
     float _timeToSave = 0.0f;
     bool _useDevice = true;
     bool _dirty = false;
     float _timeSinceLastSave = 0.0f;
     bool _unreadableFileInPlace = false;  // an unusable file could not be moved aside
+    bool _repairedOnRead = false;
+    long _saveFailures = 0;  // failed saves in a row
     engine::ObjRef<PersistenceDataSystem> _system;  // where this object is registered
 };
 

@@ -1,6 +1,10 @@
 #include "game/data/PlayerProgressionData.h"
 
+#include <algorithm>
 #include <limits>
+#include <string>
+
+#include "engine/core/Log.h"
 
 namespace Tierfall {
 
@@ -52,6 +56,20 @@ void PlayerProgressionData::UpdateLevel(int32_t level, float progressInLevel) {
     _currentLevel = level;
     _progressInLevel = progressInLevel;
     SetDirty();
+}
+
+void PlayerProgressionData::ReadJson(const engine::Json& object) {
+    PersistenceDataOf<PlayerProgressionData>::ReadJson(object);
+    auto clampLevel = [this](int32_t& level, const char* name) {
+        const int32_t clamped = std::clamp(level, int32_t{1}, MAX_LEVEL);
+        if (clamped == level) return;
+        engine::Debug::LogWarning(std::string(DATA_PATH) + ": " + name + " " + std::to_string(level) +
+                                  " is out of range; read as " + std::to_string(clamped));
+        level = clamped;
+        NoteRepaired();
+    };
+    clampLevel(_currentLevel, "_currentLevel");
+    clampLevel(_currentBoardLevel, "_currentBoardLevel");
 }
 
 void PlayerProgressionData::InternalReset() {

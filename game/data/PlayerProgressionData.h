@@ -11,6 +11,9 @@ namespace Tierfall {
 class PlayerProgressionData : public PersistenceDataOf<PlayerProgressionData> {
 public:
     static constexpr const char* DATA_PATH = "player_progression_data.json";
+    // The highest board and player level a file may hold: far beyond any play, and far enough below the
+    // 32-bit limit that the boards built ahead and the levels after it can still be numbered.
+    static constexpr int32_t MAX_LEVEL = 1'000'000'000;
     std::string DataPath() const override { return DATA_PATH; }
 
     int32_t CurrentLevel() const { return _currentLevel; }
@@ -63,6 +66,8 @@ public:
 protected:
     void InternalInit() override {}
     void InternalReset() override;
+    // Board and player levels outside 1 to MAX_LEVEL are brought within it (logged, written back).
+    void ReadJson(const engine::Json& object) override;
 
 private:
     void Set(int32_t& field, int32_t value) {

@@ -1,8 +1,13 @@
 #include "game/scenes/Boot.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "engine/app/Application.h"
@@ -27,25 +32,43 @@
 namespace Tierfall {
 
 namespace {
-// Ctrl-C or a polite kill ends the loop after the frame, so the game shuts down and saves as on quit.
+// Ctrl-C, a polite kill or a closed terminal ends the loop after the frame, so the game shuts down and saves as on
+// quit. A second signal means the first was not enough (a start stuck somewhere): it ends the process at once.
 volatile std::sig_atomic_t g_stopSignal = 0;
-void OnStopSignal(int) { g_stopSignal = 1; }
+void OnStopSignal(int signal) {
+    if (g_stopSignal != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    g_stopSignal = 1;
+}
 
-// Restores the default signal handling however the run ends.
-struct StopSignals {
-    StopSignals() {
-        g_stopSignal = 0;
-        std::signal(SIGINT, OnStopSignal);
-        std::signal(SIGTERM, OnStopSignal);
+// One line on stderr, as for a bad command line.
+int Refuse(int status, const std::string& why) {
+    std::fprintf(stderr, "tierfall: %s\n", why.c_str());
+    engine::Log::CloseFile();
+    return status;
+}
+
+// Opened once for appending (and created), as the autoplay will open it.
+bool CanAppendTo(const std::string& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
     }
-    ~StopSignals() {
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-};
+    ::close(fd);
+    return true;
+}
 }  // namespace
+
+void InstallStopSignals() {
+    g_stopSignal = 0;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal, OnStopSignal);
+    // A closed pipe or socket is a failed write, never a reason to die without saving.
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 void RegisterScenes() {
     engine::SceneManager& scenes = engine::World::Current().Scenes();
@@ -53,15 +76,15 @@ void RegisterScenes() {
     scenes.RegisterScene(Ostrel::Scenes::TOV_MAIN, BuildMainScene);
 }
 
-void PrepareProcess(const CommandLine& options) {
-    if (!options.logFile.empty() && !engine::Log::OpenFile(options.logFile)) {
-        engine::Debug::LogError("cannot open the log file " + options.logFile);
-    }
+int PrepareProcess(const CommandLine& options) {
+    if (!options.logFile.empty() && !engine::Log::OpenFile(options.logFile))
+        return Refuse(2, "cannot open the log file " + options.logFile + ": " + std::strerror(errno));
     if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
     // The calendar's clock: launch days and cooldowns read TimeUtils::Now, game time stays the engine's.
     TimeUtils::SetOffset(std::chrono::duration_cast<TimeUtils::TimeSpan>(std::chrono::days(options.clockOffsetDays)));
     if (options.clockOffsetDays != 0)
         engine::Debug::Log("boot: clock offset of " + std::to_string(options.clockOffsetDays) + " days");
+    return 0;
 }
 
 bool InstallPlatform(engine::World& world, const CommandLine& options) {
@@ -95,13 +118,9 @@ long RunFrames(engine::World& world, const CommandLine& options, bool windowed) 
     engine::Application::RunOptions run;
     run.maxFrames = options.frames;
     run.paced = windowed;
-    long frames = 0;
-    {
-        StopSignals signals;
-        run.shouldStop = [] { return g_stopSignal != 0; };
-        frames = engine::Application::Run(world, run);
-    }
-    return frames;
+    // A signal that came before the loop ends it after its first frame, with the quit save.
+    run.shouldStop = [] { return g_stopSignal != 0; };
+    return engine::Application::Run(world, run);
 }
 
 int SaveRequestedScreenshot(engine::World& world, const CommandLine& options, long frames) {
@@ -122,7 +141,19 @@ int SaveRequestedScreenshot(engine::World& world, const CommandLine& options, lo
 }
 
 int RunGame(const CommandLine& options) {
-    PrepareProcess(options);
+    // Checked without emptying them: a second copy that is refused below leaves the first's log alone.
+    std::string problem;
+    if (!options.logFile.empty() && !CanAppendTo(options.logFile, problem))
+        return Refuse(2, "cannot open the log file " + options.logFile + ": " + problem);
+    if (!options.progressLog.empty() && !CanAppendTo(options.progressLog, problem))
+        return Refuse(2, "cannot open the progress log " + options.progressLog + ": " + problem);
+    // Before anything reads or writes a save: a second copy on the same folder would overwrite the first's.
+    if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
+    const engine::DataFolder::Claim claim = engine::DataFolder::ClaimForThisProcess(problem);
+    if (claim == engine::DataFolder::Claim::InUse) return Refuse(EXIT_DATA_FOLDER_IN_USE, problem);
+    if (claim == engine::DataFolder::Claim::Unusable) return Refuse(options.dataDir.empty() ? 1 : 2, problem);
+    if (const int status = PrepareProcess(options); status != 0) return status;
+    if (!problem.empty()) engine::Debug::LogWarning(problem);
     engine::Random::InitState(options.seed);
     engine::Debug::Log("boot: seed " + std::to_string(options.seed) + ", data folder " + engine::DataFolder::Path());
     // A game without its configuration would play on built-in defaults that nobody tuned: refuse to start.

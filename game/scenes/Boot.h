@@ -9,13 +9,21 @@ class World;
 
 namespace Tierfall {
 
+// Exit status of a start refused because another copy of the game holds the data folder.
+constexpr int EXIT_DATA_FOLDER_IN_USE = 3;
+
+// The first thing the executable does: SIGINT, SIGTERM, SIGHUP and SIGQUIT end the run after the current frame
+// with the quit save (a second one ends it at once), and SIGPIPE is ignored.
+void InstallStopSignals();
+
 void RegisterScenes();
 // Returns the process exit status.
 int RunGame(const CommandLine& options);
 
 // The pieces of a run that the game and the demos share.
-// Log file and data folder from the command line.
-void PrepareProcess(const CommandLine& options);
+// Log file and data folder from the command line. Returns 0, or the exit status 2 (with one line on stderr)
+// when the log file cannot be opened.
+int PrepareProcess(const CommandLine& options);
 // Graphics, input and sound for the world. Unless --headless: a window (the null renderer, with one log line,
 // when no display can be had), SDL input and the sound device. Headless: the null renderer, scripted input and
 // silence. Returns whether a window is open.

@@ -79,7 +79,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || !ParseNumber(v, cl.frames) || cl.frames < 0)
                 return {std::nullopt, "--frames needs a whole number of frames, 0 or more"};
         } else if (a == "--seed") {
-            if (!value(v) || !ParseNumber(v, cl.seed)) return {std::nullopt, "--seed needs a whole number"};
+            if (!value(v) || !ParseNumber(v, cl.seed)) return {std::nullopt, "--seed needs a non-negative whole number"};
             cl.seedGiven = true;
         } else if (a == "--data-dir") {
             if (!value(cl.dataDir) || cl.dataDir.empty()) return {std::nullopt, "--data-dir needs a folder"};
@@ -191,11 +191,16 @@ std::string CommandLineHelp() {
         "Files written, in the data folder (--data-dir, or the default above), each atomically:\n"
         "  board_data.json currencies_data.json daily_reward_data.json player_info_data.json\n"
         "  player_progression_data.json remote_settings_data.json settings_data.json skins_data.json prefs.json\n"
-        "  A file that cannot be read is kept aside as NAME.corrupt-DATE and replaced by defaults.\n"
+        "  A file that cannot be read (not valid JSON, nested too deep, not a regular file, or larger than 4 MiB)\n"
+        "  is kept aside as NAME.corrupt-DATE and replaced by defaults; values out of range are put right and\n"
+        "  written back. tierfall.lock is locked while the game runs: a second copy on the same folder stops.\n"
         "  Also the files named by --log-file, --screenshot and --progress-log.\n"
         "\n"
-        "Exit status: 0 after a clean run; 1 when the assets are missing, a screenshot cannot be written or\n"
-        "the render demo has no window; 2 for a bad command line.\n";
+        "Exit status: 0 after a clean run (also when ended by SIGINT, SIGTERM, SIGHUP or SIGQUIT, which save as\n"
+        "on quit); 1 when the assets are missing, the default data folder cannot be made, a screenshot cannot be\n"
+        "written or the render demo has no window; 2 for a bad command line (also a --data-dir that is not a\n"
+        "folder or cannot be made, or a --log-file or --progress-log that cannot be opened); 3 when another copy\n"
+        "of the game is using the data folder.\n";
     return help;
 }
 

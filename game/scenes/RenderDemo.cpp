@@ -397,7 +397,7 @@ RenderDemoLayout BuildRenderDemo() {
 }
 
 int RunRenderDemo(const CommandLine& options) {
-    PrepareProcess(options);
+    if (const int status = PrepareProcess(options); status != 0) return status;
     if (options.headless) {
         engine::Debug::LogError("the render demo draws for real and needs a window: drop --headless");
         engine::Log::CloseFile();

@@ -38,7 +38,7 @@ TEST_F(ExecutableTest, HeadlessRunNamesEachBootStepAndShutsDownCleanly) {
 
 TEST_F(ExecutableTest, BadCommandLinesAreRefusedWithStatusTwo) {
     for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"--frames"}, {"--frames", "x"},
-                                          {"--seed", "-"}, {"--data-dir"}, {"--window", "540"},
+                                          {"--seed", "-"}, {"--seed", "-1"}, {"--data-dir"}, {"--window", "540"},
                                           {"--window", "0x960"}, {"--window", "540x960x2"}, {"--demo"},
                                           {"--demo", "nope"}, {"--screenshot"}, {"--autoplay", "--game-seconds", "-1"},
                                           {"--autoplay", "--game-seconds", "nan"}, {"--game-seconds", "5"},
@@ -51,6 +51,34 @@ TEST_F(ExecutableTest, BadCommandLinesAreRefusedWithStatusTwo) {
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option : {"--data-dir", "--window", "--screenshot", "--demo"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
+}
+
+// A start that could save nothing, or log nowhere it was asked to, stops at once with one line, touching nothing.
+TEST_F(ExecutableTest, UnusableDataFolderLogFileOrProgressLogExitsTwoBeforeAnythingStarts) {
+    std::ofstream(dataDir + "/plain") << "x";
+    const std::string file = dataDir + "/plain";
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{"--data-dir", file}, "tierfall: the data folder " + file + " is not a folder\n"},
+        {{"--data-dir", file + "/below"}, "tierfall: the data folder " + file + "/below cannot be created: Not a directory\n"},
+        {{"--data-dir", dataDir, "--log-file", file + "/x.log"},
+         "tierfall: cannot open the log file " + file + "/x.log: Not a directory\n"},
+        {{"--data-dir", dataDir, "--autoplay", "--progress-log", dataDir + "/none/p.jsonl"},
+         "tierfall: cannot open the progress log " + dataDir + "/none/p.jsonl: No such file or directory\n"},
+        {{"--seed", "-1"}, "tierfall: --seed needs a non-negative whole number\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--frames", "5"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = RunProcess(TIERFALL_BINARY_PATH, args);
+        EXPECT_EQ(r.exitCode, 2) << c.line;
+        EXPECT_EQ(r.output, c.line);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataDir), std::filesystem::directory_iterator()), 1)
+        << "a refused start wrote into the folder";
 }
 
 // The player can learn from --help what the game keeps on their disk.

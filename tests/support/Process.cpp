@@ -125,6 +125,23 @@ bool ChildProcess::Kill() {
     return true;
 }
 
+bool ChildProcess::Signal(int signal) {
+    if (!Running()) return false;
+    return kill(_pid, signal) == 0;
+}
+
+int ChildProcess::Wait(double timeoutSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (Running()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            Kill();
+            return -1;
+        }
+        usleep(2000);
+    }
+    return _exitCode;
+}
+
 std::string MakeTempFolder(const std::string& prefix) {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     char* made = mkdtemp(pattern.data());

@@ -41,6 +41,11 @@ public:
     bool Running();
     // SIGKILL and reap; true when it was still running, false when it had already exited.
     bool Kill();
+    // Sends a signal; false when it has already exited.
+    bool Signal(int signal);
+    // Waits for it to exit and returns its exit status (-1 when a signal ended it); after `timeoutSeconds` it is
+    // killed instead, and -1 returned.
+    int Wait(double timeoutSeconds);
     // The exit status once it has exited normally; -1 otherwise.
     int ExitCode() const { return _exitCode; }
 

@@ -1,6 +1,9 @@
 #include "engine/io/DataFolder.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -63,4 +66,31 @@ TEST(DataFolder, OverrideWinsAndIsMadeAbsolute) {
 
     DataFolder::SetOverride("");
     EXPECT_EQ(DataFolder::Path(), DataFolder::DefaultPath());
+}
+
+// One process at a time: the lock is an flock on a file in the folder, which a second opener cannot take (here
+// the test stands in for the second copy) and which goes with the process that holds it.
+TEST(DataFolder, ClaimLocksTheFolderForThisProcessAndRefusesWhatIsNoFolder) {
+    TempFolder temp;
+    std::string problem;
+    DataFolder::SetOverride(temp.File("data"));
+    ASSERT_EQ(DataFolder::ClaimForThisProcess(problem), DataFolder::Claim::Ours) << problem;
+    EXPECT_EQ(problem, "");
+    const std::string lock = temp.File("data/") + DataFolder::LOCK_FILE;
+    const int other = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+    DataFolder::ReleaseClaim();
+    EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(DataFolder::ClaimForThisProcess(problem), DataFolder::Claim::InUse);
+    EXPECT_NE(problem.find("is in use by another copy of the game"), std::string::npos) << problem;
+    ::close(other);
+
+    testsupport::WriteFile(temp.File("file"), "x");
+    for (const std::string& bad : {temp.File("file"), temp.File("file/below")}) {
+        DataFolder::SetOverride(bad);
+        EXPECT_EQ(DataFolder::ClaimForThisProcess(problem), DataFolder::Claim::Unusable) << bad;
+        EXPECT_NE(problem.find(bad), std::string::npos) << problem;
+    }
+    DataFolder::SetOverride("");
 }

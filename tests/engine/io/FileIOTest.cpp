@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -152,4 +153,34 @@ TEST(FileIO, MoveAsideOfAMissingFileFailsAndLogs) {
     LogCapture log;
     EXPECT_EQ(MoveAside(folder.File("missing.json")), std::nullopt);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Could not move"));
+}
+
+// Only regular files are read, at once and whole: whatever else stands in a file's place is refused without
+// waiting on it or filling memory with it.
+TEST(FileIO, ReadRefusesAnythingButARegularFileOfAtMostTheCap) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.File("fifo").c_str(), 0644), 0);  // nobody writes: a blocking open never returns
+    std::filesystem::create_symlink("/dev/zero", folder.File("zero"));
+    WriteFile(folder.File("big"), std::string(MAX_TEXT_FILE_BYTES + 1, ' '));
+    WriteFile(folder.File("full"), std::string(MAX_TEXT_FILE_BYTES, ' '));
+    for (const char* name : {"fifo", "zero", "big"}) {
+        LogCapture log;
+        EXPECT_EQ(ReadTextFile(folder.File(name)), std::nullopt) << name;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, folder.File(name))) << name;
+    }
+    EXPECT_EQ(ReadTextFile(folder.File("full"))->size(), MAX_TEXT_FILE_BYTES);
+    EXPECT_EQ(ReadTextFile(folder.Path()), std::nullopt);
+}
+
+TEST(FileIO, FailuresGoToTheCallersTextWhenItAsksForOne) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.File("dir/inside"));
+    LogCapture log;
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(folder.File("dir"), "{}", &error));  // a file cannot replace a folder
+    EXPECT_NE(error.find("Could not write " + folder.File("dir")), std::string::npos) << error;
+    error.clear();
+    EXPECT_EQ(MoveAside(folder.File("missing.json"), &error), std::nullopt);
+    EXPECT_NE(error.find("Could not move"), std::string::npos) << error;
+    EXPECT_EQ(log.CountAtLevel(LogLevel::Error), 0);
 }

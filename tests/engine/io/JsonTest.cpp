@@ -257,3 +257,20 @@ TEST(Json, FieldsCanRunCodeAfterARead) {
     EXPECT_EQ(h._sum, 6);
     EXPECT_EQ(ToJson(h), R"({"_items":[1,2,3]})");
 }
+
+// The library copies and frees a value one stack frame per level: text nested past the limit is refused whole,
+// before anything of it is built (a million levels overflowed the stack).
+TEST(Json, TextNestedPastTheLimitIsRefusedWhole) {
+    auto nested = [](size_t depth) {
+        return "{\"a\":" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + ",\"b\":1}";
+    };
+    EXPECT_TRUE(ParseJson(nested(MAX_JSON_DEPTH)).has_value());
+    LogCapture log;
+    EXPECT_EQ(ParseJson(nested(MAX_JSON_DEPTH + 1), "deep.json"), std::nullopt);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "deep.json nests arrays or objects deeper than 64"));
+    EXPECT_EQ(ParseJson(nested(1000000)), std::nullopt);
+    // Brackets in strings, escaped quotes included, are only text.
+    const std::string brackets = R"({"a":"\")" + std::string(1000, '[') + R"(\"{{"})";
+    ASSERT_TRUE(ParseJson(brackets).has_value());
+    EXPECT_EQ(ParseJson(brackets)->at("a").get<std::string>().size(), 1004u);
+}

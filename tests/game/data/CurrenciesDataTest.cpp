@@ -237,3 +237,49 @@ TEST_F(CurrenciesDataTest, ResetPutsEveryEntryBackToItsInitialAmount) {
     EXPECT_EQ(ReadFile(File()), FRESH);
     EXPECT_EQ(wallet->ResourcesList().size(), 2u);
 }
+
+// A file that lacks an entry the wallet holds would drop every later credit of that kind for good: the entry
+// comes back at its initial amount, what cannot be an entry goes, and the repaired file is written at once.
+TEST_F(CurrenciesDataTest, AFileCannotTakeAnEntryAwayAndEarnedCoinsAreKept) {
+    struct Case {
+        const char* name;
+        const char* file;
+        int coins;  // after the read
+        int booster1;
+    };
+    const Case cases[] = {
+        {"no entries", R"({"_resourcesList":[]})", 100, 2},
+        {"an unknown currency", R"({"_resourcesList":[{"CurrencyType":9,"Value":40,"InitValue":0}]})", 100, 2},
+        {"a negative amount and initial amount",
+         R"({"_resourcesList":[{"CurrencyType":1,"Value":5,"InitValue":2},{"CurrencyType":0,"Value":-30,"InitValue":-1}]})",
+         0, 5},
+        {"an entry listed twice",
+         R"({"_resourcesList":[{"CurrencyType":0,"Value":7,"InitValue":100},{"CurrencyType":0,"Value":9,"InitValue":100}]})",
+         7, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(File(), c.file);
+        {
+            LogCapture log;
+            auto wallet = MakeWallet();
+            wallet->Init(5.0f, true);
+            wallet->InitSystems(bus);
+            EXPECT_EQ(Coins(*wallet), c.coins);
+            EXPECT_EQ(wallet->GetResources(CurrencyType::Booster1), c.booster1);
+            EXPECT_EQ(wallet->ResourcesList().size(), 2u);
+            EXPECT_GE(log.CountAtLevel(LogLevel::Warning), 1);
+            EXPECT_NE(ReadFile(File()), c.file) << "the repair was not written back";
+            wallet->AddResources(Currency(CurrencyType::Coins, 25));
+        }
+        LogCapture log;
+        auto wallet = MakeWallet();
+        wallet->Init(5.0f, true);
+        EXPECT_EQ(Coins(*wallet), c.coins + 25);
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+    }
+    WriteFile(File(), R"({"_boostersAmountEachRV":-4})");
+    auto wallet = MakeWallet();
+    wallet->Init(5.0f, true);
+    EXPECT_EQ(wallet->BoostersAmountEachRV(), 3);
+}

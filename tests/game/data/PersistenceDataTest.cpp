@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -113,6 +114,12 @@ TEST_F(PersistenceDataTest, MemberOfTheWrongTypeKeepsItsValueAndIsLogged) {
     EXPECT_EQ(sample.Level(), 0);
     EXPECT_EQ(sample.Name(), "kept");
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "sample_data.json:_level has the wrong type"));
+    // Repaired once: the file is written back at once, so the next start finds nothing to say.
+    EXPECT_EQ(ReadFile(File()), R"({"_level":0,"_name":"kept","_pos":{"x":0.0,"y":0.0,"z":0.0}})");
+    LogCapture again;
+    SampleData next;
+    next.Init(5.0f, true);
+    EXPECT_TRUE(again.Lines().empty());
 }
 
 TEST_F(PersistenceDataTest, TwoChangesThreeSecondsApartMakeOneWriteFiveSecondsAfterTheFirst) {
@@ -244,6 +251,70 @@ TEST_F(PersistenceDataTest, FailedWriteStaysDirtyAndIsTriedAgainAfterTheSaveDela
     Frames(1);
     EXPECT_NE(ReadFile(File()).find("\"_level\":6"), std::string::npos);
     EXPECT_FALSE(sample.IsDirty());
+}
+
+// A file whose corrupt copy's name would be too long to exist: it can never be moved aside.
+class LongNamedData : public SampleData {
+public:
+    std::string DataPath() const override { return std::string(240, 'n') + ".json"; }
+};
+
+// A folder that refuses every save fails every save delay for the rest of the run: the first failure is logged,
+// then only the 10th, 100th... in a row, and the first save that works again says so.
+TEST_F(PersistenceDataTest, RepeatedSaveFailuresAreLoggedOnceThenRarely) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<SampleData>()> make;
+        int told;  // of the 25 failures below
+    };
+    const Case cases[] = {
+        {"the rename over the file fails",
+         [this] {
+             auto sample = std::make_unique<SampleData>();
+             sample->Init(5.0f, true);
+             std::filesystem::remove(File());
+             std::filesystem::create_directories(File() + "/blocker");
+             return sample;
+         },
+         3},  // failures 1 to 25: the 1st, 10th and 20th
+        {"the unreadable file cannot be moved aside",
+         [this] {
+             WriteFile(data.File(LongNamedData().DataPath()), "{broken");
+             auto sample = std::make_unique<LongNamedData>();
+             sample->Init(5.0f, true);
+             return std::unique_ptr<SampleData>(std::move(sample));
+         },
+         2},  // the first failure came with the start; failures 2 to 26: the 10th and 20th
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(data.Path());
+        std::filesystem::create_directories(data.Path());
+        std::unique_ptr<SampleData> sample = c.make();
+        LogCapture log;
+        for (int save = 0; save < 25; ++save) {
+            sample->SetLevel(save);
+            Seconds(5.0);
+        }
+        EXPECT_EQ(log.CountAtLevel(LogLevel::Error), c.told);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "20 failures in a row"));
+        EXPECT_EQ(log.CountAtLevel(LogLevel::Warning), 0);
+        EXPECT_TRUE(sample->IsDirty());
+    }
+    // Once the folder takes saves again, the last change is written and the log says the failures ended.
+    std::filesystem::remove_all(data.Path());
+    std::filesystem::create_directories(data.Path());
+    auto sample = std::make_unique<SampleData>();
+    sample->Init(5.0f, true);
+    std::filesystem::remove(File());
+    std::filesystem::create_directories(File() + "/blocker");
+    sample->SetLevel(4);
+    Seconds(5.0);
+    std::filesystem::remove_all(File());
+    LogCapture log;
+    Seconds(5.0);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "saved again after 1 failed attempt"));
+    EXPECT_NE(ReadFile(File()).find("\"_level\":4"), std::string::npos);
 }
 
 TEST_F(PersistenceDataTest, ObjectsLeaveTheSystemWhenDestroyedAndSurviveTheSystemGoingFirst) {

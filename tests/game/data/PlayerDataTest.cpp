@@ -89,7 +89,8 @@ TEST_F(PlayerDataTest, SavedValuesAreReadAtTheNextStart) {
 }
 
 // A file may hold counters at the top of their range (an old save, a hand edit): play goes on from there
-// without wrapping them negative.
+// without wrapping them negative. The board level, which the boards ahead are numbered from, is read as the
+// highest level there is room after.
 TEST_F(PlayerDataTest, CountersSavedAtTheirLimitStayThereInPlay) {
     const std::string max = std::to_string(INT32_MAX);
     testsupport::WriteFile(data.File("player_progression_data.json"),
@@ -104,8 +105,9 @@ TEST_F(PlayerDataTest, CountersSavedAtTheirLimitStayThereInPlay) {
     EXPECT_EQ(progression.ScoreInMatch(), INT32_MAX);
     EXPECT_EQ(progression.BestScore(), INT32_MAX);
     EXPECT_EQ(progression.BallsShootInLevel(), INT32_MAX);
+    EXPECT_EQ(progression.CurrentBoardLevel(), PlayerProgressionData::MAX_LEVEL);
     progression.UpdateBoardLevel();
-    EXPECT_EQ(progression.CurrentBoardLevel(), INT32_MAX);
+    EXPECT_EQ(progression.CurrentBoardLevel(), PlayerProgressionData::MAX_LEVEL + 1);
     EXPECT_EQ(progression.LastBallsShootInLevel(), INT32_MAX);
 }
 
