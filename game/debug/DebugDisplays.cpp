@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/GameSettings.h"
 #include "game/data/PlayerData.h"
+#include "game/data/Strings.h"
 #include "game/frame/GameSettingsSystem.h"
 #include "game/frame/PlayerDataSystem.h"
 #include "game/frame/ServiceLocator.h"
@@ -46,8 +47,8 @@ void DebugUi::Update() {
     if (label->GetGameObject().ActiveSelf() != shown) label->GetGameObject().SetActive(shown);
     if (!shown || !_playerData) return;
     const PlayerProgressionData& progression = _playerData->PlayerProgressionData();
-    label->SetText(std::to_string(progression.BallsShootInLevel()) + " / " +
-                   std::to_string(progression.LastBallsShootInLevel()));
+    label->SetText(Strings::Format("debug.shots", {std::to_string(progression.BallsShootInLevel()),
+                                                   std::to_string(progression.LastBallsShootInLevel())}));
 }
 
 void ShowVersionAndABTestDebug::Awake() { _playerData = FindPlayerData(); }
@@ -66,12 +67,13 @@ void ShowVersionAndABTestDebug::OnPointerDown(const engine::PointerEventData&) {
 void ShowVersionAndABTestDebug::OnPointerUp(const engine::PointerEventData&) {
     _pressing = false;
     if (_timePressed <= TimeToShowVersionAndAbTest + kPressSlack) return;
-    if (engine::Text* version = Version.Get()) version->SetText(std::string("Version: ") + TIERFALL_VERSION);
+    if (engine::Text* version = Version.Get()) version->SetText(Strings::Format("debug.version", {TIERFALL_VERSION}));
     if (engine::Text* build = BuildNumber.Get()) {
         const std::string commit = engine::BuildCommit();
-        build->SetText(commit.empty() ? "" : "Build: " + commit);
+        build->SetText(commit.empty() ? "" : Strings::Format("debug.build", {commit}));
     }
-    if (engine::Text* ab = ABTest.Get()) ab->SetText("AB Test: " + (_playerData ? _playerData->PlayerInfoData().AbTest() : std::string()));
+    if (engine::Text* ab = ABTest.Get())
+        ab->SetText(Strings::Format("debug.ab_test", {_playerData ? _playerData->PlayerInfoData().AbTest() : std::string()}));
     SetShown(true);
 }
 
@@ -93,7 +95,7 @@ void BuildDebugDisplays(engine::GameObject* parent) {
     engine::GameObject* counter = engine::CreateUiObject("DebugUi", parent);
     counter->GetComponent<engine::RectTransform>()->FillParent();
     auto* debugUi = counter->AddComponent<DebugUi>();
-    debugUi->_movesLbl = Label("DebugMovesLabel", counter, "0 / 0", topLeft, {300, 60}, {20, -330}, 40, white, ink, 3);
+    debugUi->_movesLbl = Label("DebugMovesLabel", counter, Strings::Format("debug.shots", {"0", "0"}), topLeft, {300, 60}, {20, -330}, 40, white, ink, 3);
 
     // A transparent corner that takes presses; its labels stand above it, right-aligned to the screen's edge.
     engine::GameObject* corner = UiWidgets::Panel("VersionCorner", parent, bottomRight, {140, 140}, {0, 0},

@@ -25,10 +25,10 @@ protected:
     // One launch `day` days after the first; with `collect`, autoplay plays until the day's bundle is taken.
     std::string Launch(int day, bool collect) {
         std::vector<std::string> args = {"--headless", "--data-dir", dataDir, "--clock-offset-days", std::to_string(day)};
-        // The main scene starts after the loader's two seconds (120 frames); the screen waits half a second for
-        // autoplay, and the icons about a second more.
-        if (collect) args.insert(args.end(), {"--autoplay", "--frames", "330"});
-        else args.insert(args.end(), {"--frames", "150"});
+        // The main scene starts after the loader's two seconds and the start-up splash ad (at most 5 s: 420
+        // frames in all); the screen waits half a second for autoplay, and the icons about a second more.
+        if (collect) args.insert(args.end(), {"--autoplay", "--frames", "600"});
+        else args.insert(args.end(), {"--frames", "450"});
         testing_support::ProcessResult r = RunProcess(TIERFALL_BINARY_PATH, args, 120.0);
         EXPECT_EQ(r.exitCode, 0) << r.output;
         return r.output;

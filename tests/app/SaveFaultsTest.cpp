@@ -197,7 +197,8 @@ TEST_F(SaveFaultsTest, ASecondCopyOnTheSameFolderStopsAndTouchesNothingUntilTheF
                                          "--data-dir", data.string(), "--progress-log", progress.string(),
                                          "--log-file", (root / "first.log").string()},
                                         (root / "first.txt").string());
-    // The first copy has played and saved once its progress log is past the save delay.
+    // The first copy has played and saved once its progress log is past the loader, the start-up splash ad and
+    // the save delay.
     auto playedFor = [&progress] {
         const std::string text = soak::ReadText(progress.string());
         const size_t last = text.rfind('{');
@@ -205,7 +206,7 @@ TEST_F(SaveFaultsTest, ASecondCopyOnTheSameFolderStopsAndTouchesNothingUntilTheF
         const json line = json::parse(text.substr(last), nullptr, false);
         return line.is_object() ? line.value("game_time", 0.0) : 0.0;
     };
-    for (int i = 0; i < 12000 && first.Running() && playedFor() < 8.0; ++i) usleep(10000);
+    for (int i = 0; i < 12000 && first.Running() && playedFor() < 14.0; ++i) usleep(10000);
     ASSERT_TRUE(first.Running()) << soak::ReadText((root / "first.txt").string());
     const long savedBest = ReadJson(data / "player_progression_data.json").value("_bestScore", 0L);
     ASSERT_GT(savedBest, 0);
