@@ -17,6 +17,7 @@
 #include "engine/render/Graphics.h"
 #include "game/frame/Scenes.h"
 #include "game/scenes/AssetCheck.h"
+#include "game/scenes/ComplianceSetup.h"
 #include "game/scenes/LoaderScene.h"
 #include "game/scenes/Autoplayer.h"
 #include "game/scenes/MainScene.h"
@@ -129,6 +130,7 @@ int RunGame(const CommandLine& options) {
     sceneOptions.gameSeconds = options.gameSeconds;
     sceneOptions.progressLog = options.progressLog;
     if (options.autoplay) sceneOptions.stats = std::make_shared<AutoplayStats>();
+    sceneOptions.complianceCheck = SetUpCompliance(options);
     std::shared_ptr<AutoplayStats> stats = sceneOptions.stats;
     SetMainSceneOptions(std::move(sceneOptions));
 

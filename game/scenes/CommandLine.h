@@ -25,6 +25,7 @@ struct CommandLine {
     long shots = -1;         // with autoplay: stop after this many shots; -1 runs until quit
     double gameSeconds = -1; // with autoplay: stop after this much game time; -1 runs until quit
     std::string progressLog; // with autoplay: one JSON line per change of the player's progress
+    std::string region;      // "cn": the real-name check of the Chinese distribution; empty: the settings decide
 
     bool operator==(const CommandLine&) const = default;
 };

@@ -19,6 +19,8 @@ struct MainSceneOptions {
     double gameSeconds = -1.0;             // ... or after this much game time (-1: no limit)
     std::string progressLog;               // autoplay's progress lines go here (empty: nowhere)
     std::shared_ptr<AutoplayStats> stats;  // filled by autoplay
+    // The real-name check of the Chinese distribution runs over the game.
+    bool complianceCheck = false;
 };
 
 // Read by the next build of the main scene.
