@@ -86,7 +86,7 @@ void UserInfoUI::Commit() {
 void UserInfoUI::Passed(const std::string& id, const std::string& name) {
     _checking = false;
     _request.reset();
-    // Stored as the service accepted it, with a lower-case check letter like the local check's.
+    // Stored as the service accepted it.
     AntiAddictionData::SetUserIdentity(id);
     AntiAddictionData::SetUserName(name);
     AntiAddictionData::SetIsAuthentication(true);

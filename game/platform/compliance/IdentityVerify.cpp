@@ -51,7 +51,16 @@ bool IsRegion(int code) {
     return false;
 }
 
+// What the log may say of a personal entry: its length.
 std::string Masked(const std::string& text) { return std::to_string(text.size()) + " bytes"; }
+
+// The service's code as the log shows it: a short plain code as it is, anything else hidden.
+std::string Code(const std::string& code) {
+    if (code.empty() || code.size() > 8) return "?";
+    for (char c : code)
+        if (!IsDigit(c) && !(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z')) return "?";
+    return code;
+}
 
 }  // namespace
 
@@ -185,8 +194,8 @@ std::shared_ptr<HttpTask> IdentityVerify::Idenauthen(const std::string& id, cons
                 if (onFinish) onFinish();
                 return;
             }
-            engine::Debug::Log("IdentityVerify: check refused by the service (code " +
-                               std::to_string(answer.respCode.size()) + " characters)");
+            engine::Debug::Log("IdentityVerify: check refused by the service (respCode " + Code(answer.respCode) +
+                               ")");
             if (onDefeated)
                 onDefeated(answer.respMessage.empty() ? Strings::Get("compliance.no_answer") : answer.respMessage);
         },
