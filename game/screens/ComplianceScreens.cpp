@@ -16,11 +16,11 @@
 namespace Tierfall {
 
 namespace {
-bool Shown(const engine::ObjRef<engine::GameObject>& container) {
+bool ContainerShown(const engine::ObjRef<engine::GameObject>& container) {
     const engine::GameObject* go = container.Get();
     return go && go->ActiveSelf();
 }
-void SetShown(const engine::ObjRef<engine::GameObject>& container, bool shown) {
+void ShowContainer(const engine::ObjRef<engine::GameObject>& container, bool shown) {
     if (engine::GameObject* go = container.Get()) go->SetActive(shown);
 }
 }  // namespace
@@ -41,12 +41,12 @@ void UserInfoUI::Start() {
 void UserInfoUI::Show(std::function<void()> commitBtnCallBack) {
     SetHint(IdentityVerify::Endpoint().Configured() ? "" : Strings::Get("compliance.not_configured"));
     CommitBtnCallBack = std::move(commitBtnCallBack);
-    SetShown(container, true);
+    ShowContainer(container, true);
 }
 
-void UserInfoUI::Close() { SetShown(container, false); }
+void UserInfoUI::Close() { ShowContainer(container, false); }
 
-bool UserInfoUI::IsShown() const { return Shown(container); }
+bool UserInfoUI::IsShown() const { return ContainerShown(container); }
 
 std::string UserInfoUI::HintText() const {
     const engine::Text* hint = hintText.Get();
@@ -110,12 +110,12 @@ void AntiAddictionHint::Show(std::function<void()> clickCallback) {
     if (engine::Text* picture = imgText.Get()) picture->GetGameObject().SetActive(true);
     if (engine::Text* text = context.Get()) text->GetGameObject().SetActive(false);
     ConfirmClickCllback = std::move(clickCallback);
-    SetShown(container, true);
+    ShowContainer(container, true);
 }
 
-void AntiAddictionHint::Close() { SetShown(container, false); }
+void AntiAddictionHint::Close() { ShowContainer(container, false); }
 
-bool AntiAddictionHint::IsShown() const { return Shown(container); }
+bool AntiAddictionHint::IsShown() const { return ContainerShown(container); }
 
 void AntiAddictionHint::Confirm() {
     Close();
@@ -135,9 +135,9 @@ void AgeAppropriateTips::Start() {
         }, true);
 }
 
-void AgeAppropriateTips::Open() { SetShown(container, true); }
-void AgeAppropriateTips::Close() { SetShown(container, false); }
-bool AgeAppropriateTips::IsShown() const { return Shown(container); }
+void AgeAppropriateTips::Open() { ShowContainer(container, true); }
+void AgeAppropriateTips::Close() { ShowContainer(container, false); }
+bool AgeAppropriateTips::IsShown() const { return ContainerShown(container); }
 
 // The builder.
 
@@ -148,9 +148,8 @@ using UiWidgets::CENTER;
 using UiWidgets::Label;
 using UiWidgets::Panel;
 using UiWidgets::TOP;
-const glm::vec4 WHITE(1.0f);
 
-UiWidgets::ButtonLook Look(const glm::vec4& color, float fontSize) {
+UiWidgets::ButtonLook PanelLook(const glm::vec4& color, float fontSize) {
     UiWidgets::ButtonLook look;
     look.color = color;
     look.outline = UiWidgets::Shade(color, 0.5f);
@@ -158,7 +157,7 @@ UiWidgets::ButtonLook Look(const glm::vec4& color, float fontSize) {
     return look;
 }
 
-UiPackage::UiButton* Button(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 size,
+UiPackage::UiButton* PanelButton(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 size,
                             glm::vec2 pos, const std::string& key, const UiWidgets::ButtonLook& look) {
     auto* button = UiWidgets::PillButton<UiPackage::UiButton>(name, parent, anchor, size, pos, "", look);
     LocalizedText::Bind(button->_textLbl.Get(), key);
@@ -166,7 +165,7 @@ UiPackage::UiButton* Button(const std::string& name, engine::GameObject* parent,
 }
 
 // A full-screen container: a dim that keeps every tap off the game, and a card with a header and title.
-engine::GameObject* Container(const std::string& name, engine::GameObject* parent, glm::vec2 size,
+engine::GameObject* PanelContainer(const std::string& name, engine::GameObject* parent, glm::vec2 size,
                               const std::string& titleKey, const glm::vec4& header, const ScreensConfig& c,
                               engine::GameObject** card) {
     engine::GameObject* go = engine::CreateUiObject(name, parent);
@@ -175,12 +174,12 @@ engine::GameObject* Container(const std::string& name, engine::GameObject* paren
     *card = Panel(name + "Card", go, CENTER, size, {0, 0}, c.panelColor, 60);
     engine::GameObject* top = Panel(name + "Header", *card, TOP, {size.x, 190}, {0, 0}, header, 60);
     Panel(name + "HeaderBase", top, BOTTOM, {size.x, 70}, {0, 0}, header, 0);
-    Localize(Label(name + "Title", top, "", CENTER, {size.x - 60, 140}, {0, 4}, 86, WHITE,
+    Localize(Label(name + "Title", top, "", CENTER, {size.x - 60, 140}, {0, 4}, 86, glm::vec4(1.0f),
                    UiWidgets::Shade(header, 0.55f), 5), titleKey);
     return go;
 }
 
-engine::InputField* Field(const std::string& name, engine::GameObject* card, float y, const std::string& captionKey,
+engine::InputField* PanelField(const std::string& name, engine::GameObject* card, float y, const std::string& captionKey,
                           int limit, const ScreensConfig& c) {
     engine::Text* caption = Localize(Label(name + "Caption", card, "", CENTER, {760, 70}, {0, y + 95}, 50,
                                            c.inkColor), captionKey);
@@ -208,28 +207,28 @@ AntiAddictionBehaviour* BuildAntiAddiction(const ScreensConfig& c) {
     formObject->GetComponent<engine::RectTransform>()->FillParent();
     auto* form = formObject->AddComponent<UserInfoUI>();
     engine::GameObject* card = nullptr;
-    engine::GameObject* formPanel = Container("UserInfoPanel", formObject, {900, 1180}, "compliance.form_title",
+    engine::GameObject* formPanel = PanelContainer("UserInfoPanel", formObject, {900, 1180}, "compliance.form_title",
                                               c.headerColor, c, &card);
     engine::Text* intro = Localize(Label("UserInfoIntro", card, "", CENTER, {780, 170}, {0, 320}, 46, c.inkColor),
                                    "compliance.form_intro");
     intro->SetWrap(true);
     form->container = formPanel;
-    form->userName = Field("UserName", card, 110, "compliance.name", 30, c);
-    form->userId = Field("UserId", card, -110, "compliance.id_number", 18, c);
+    form->userName = PanelField("UserName", card, 110, "compliance.name", 30, c);
+    form->userId = PanelField("UserId", card, -110, "compliance.id_number", 18, c);
     engine::Text* hint = Label("UserInfoHint", card, "", CENTER, {780, 110}, {0, -250}, 46, c.redColor);
     hint->SetWrap(true);
     form->hintText = hint;
-    form->btn_commit = Button("CommitButton", card, BOTTOM, {520, 140}, {-150, 70}, "compliance.commit",
-                              Look(c.greenColor, 66));
-    form->Age_appropriateTipsBtn = Button("AgeTipsButton", card, BOTTOM, {240, 140}, {250, 70},
-                                          "compliance.age_tips_button", Look(c.blueColor, 52));
+    form->btn_commit = PanelButton("CommitButton", card, BOTTOM, {520, 140}, {-150, 70}, "compliance.commit",
+                              PanelLook(c.greenColor, 66));
+    form->Age_appropriateTipsBtn = PanelButton("AgeTipsButton", card, BOTTOM, {240, 140}, {250, 70},
+                                          "compliance.age_tips_button", PanelLook(c.blueColor, 52));
     formPanel->SetActive(false);
 
     // The minors' notice.
     engine::GameObject* hintObject = engine::CreateUiObject("AntiAddictionHint", root);
     hintObject->GetComponent<engine::RectTransform>()->FillParent();
     auto* notice = hintObject->AddComponent<AntiAddictionHint>();
-    engine::GameObject* noticePanel = Container("AntiAddictionHintPanel", hintObject, {900, 900},
+    engine::GameObject* noticePanel = PanelContainer("AntiAddictionHintPanel", hintObject, {900, 900},
                                                 "compliance.notice_title", c.redColor, c, &card);
     notice->container = noticePanel;
     engine::Text* picture = Localize(Label("NoticePicture", card, "", CENTER, {780, 420}, {0, 40}, 54, c.inkColor),
@@ -239,23 +238,23 @@ AntiAddictionBehaviour* BuildAntiAddiction(const ScreensConfig& c) {
     engine::Text* context = Label("NoticeContext", card, "", CENTER, {780, 420}, {0, 40}, 50, c.inkColor);
     context->SetWrap(true);
     notice->context = context;
-    notice->confirmBtn = Button("ConfirmButton", card, BOTTOM, {520, 140}, {0, 70}, "compliance.quit",
-                                Look(c.redColor, 66));
+    notice->confirmBtn = PanelButton("ConfirmButton", card, BOTTOM, {520, 140}, {0, 70}, "compliance.quit",
+                                PanelLook(c.redColor, 66));
     noticePanel->SetActive(false);
 
     // The age-rating notice, over the form.
     engine::GameObject* tipsObject = engine::CreateUiObject("AgeAppropriateTips", root);
     tipsObject->GetComponent<engine::RectTransform>()->FillParent();
     auto* tips = tipsObject->AddComponent<AgeAppropriateTips>();
-    engine::GameObject* tipsPanel = Container("AgeAppropriateTipsPanel", tipsObject, {900, 1240},
+    engine::GameObject* tipsPanel = PanelContainer("AgeAppropriateTipsPanel", tipsObject, {900, 1240},
                                               "compliance.age_tips_title", c.blueColor, c, &card);
     tips->container = tipsPanel;
     engine::Text* rating = Localize(Label("AgeTipsText", card, "", TOP, {790, 860}, {0, -230}, 44, c.inkColor),
                                     "compliance.age_tips_text");
     rating->SetWrap(true);
     rating->SetAlignment(engine::TextAnchor::UpperLeft);
-    tips->btnClose = Button("CloseButton", card, BOTTOM, {440, 130}, {0, 60}, "compliance.close",
-                            Look(c.greenColor, 62));
+    tips->btnClose = PanelButton("CloseButton", card, BOTTOM, {440, 130}, {0, 60}, "compliance.close",
+                            PanelLook(c.greenColor, 62));
     tipsPanel->SetActive(false);
 
     auto* behaviour = root->AddComponent<AntiAddictionBehaviour>();
