@@ -25,6 +25,7 @@
 #include "game/base/TimeUtils.h"
 #include "game/frame/Scenes.h"
 #include "game/scenes/AssetCheck.h"
+#include "game/scenes/ComplianceSetup.h"
 #include "game/scenes/LoaderScene.h"
 #include "game/scenes/Autoplayer.h"
 #include "game/scenes/MainScene.h"
@@ -172,6 +173,7 @@ int RunGame(const CommandLine& options) {
     if (options.autoplay) sceneOptions.stats = std::make_shared<AutoplayStats>();
     sceneOptions.autoplayShopEvery = options.autoplayShopEvery;
     if (options.seedGiven || options.autoplay) sceneOptions.shopSeed = options.seed;
+    sceneOptions.complianceCheck = SetUpCompliance(options);
     std::shared_ptr<AutoplayStats> stats = sceneOptions.stats;
     SetMainSceneOptions(std::move(sceneOptions));
     LoaderSceneOptions loaderOptions;

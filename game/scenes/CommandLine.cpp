@@ -115,6 +115,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || !ParseNumber(v, every) || every < 1 || every > 1000000)
                 return {std::nullopt, "--autoplay-shop needs a whole number of boards, 1 or more"};
             cl.autoplayShopEvery = static_cast<int>(every);
+        } else if (a == "--region") {
+            if (!value(cl.region) || (cl.region != "cn" && cl.region != "global"))
+                return {std::nullopt, "--region needs cn (the real-name check runs) or global (it does not)"};
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot) || cl.screenshot.empty())
                 return {std::nullopt, "--screenshot needs a PNG file name"};
@@ -157,6 +160,9 @@ std::string CommandLineHelp() {
         "                      reward and the prize wheel's cooldown follow it; game time is not affected\n"
         "  --demo NAME         show a demo scene instead of the game (" + JoinedDemoNames() + ")\n"
         "  --debug-panel       open the testers' debug panel at start\n"
+        "  --region R          cn: the real-name check and minors' play time of the Chinese distribution\n"
+        "                      (never in --headless runs); global: without it (default, unless the settings\n"
+        "                      file or TIERFALL_REGION says cn)\n"
         "\n"
         "Controls:\n"
         "  Drag with the mouse (the ball stays under the pointer) or a finger to slide the shooter;\n"
@@ -171,6 +177,8 @@ std::string CommandLineHelp() {
         "  DISPLAY             the X display for the window; without one the game runs headless\n"
         "  SDL_VIDEODRIVER     SDL's video driver; a window needs x11 (the default)\n"
         "  SDL_AUDIODRIVER     SDL's sound driver; with no sound device the game uses SDL's dummy driver\n"
+        "  TIERFALL_REGION, TIERFALL_IDENTITY_URL, TIERFALL_IDENTITY_SCHEME, TIERFALL_IDENTITY_APPCODE,\n"
+        "  TIERFALL_IDENTITY_CA_FILE  the real-name check's settings (see Files read)\n"
         "  LC_ALL, LANG        the interface language until one is chosen in the settings: Chinese for zh*,\n"
         "                      otherwise English (LC_MESSAGES is read between the two)\n"
         "\n"
@@ -185,6 +193,8 @@ std::string CommandLineHelp() {
         help += searched[i].folder + " (" + searched[i].origin + ")\n";
     }
     help +=
+        "  $XDG_CONFIG_HOME/tierfall/compliance.json (or ~/.config/tierfall/compliance.json): the real-name\n"
+        "  check's settings; refused when other users may read it (chmod 600). The environment wins.\n"
         "  The log names the folder in use. A missing configuration file (or, for a window, shader) stops\n"
         "  the start with one error and status 1.\n"
         "\n"

@@ -28,6 +28,7 @@ struct CommandLine {
     std::string progressLog; // with autoplay: one JSON line per change of the player's progress
     int clockOffsetDays = 0; // the calendar's clock runs this many days ahead of the device's (behind when < 0)
     int autoplayShopEvery = 0;  // with autoplay: visit the shop after every N-th finished board; 0 never
+    std::string region;      // "cn": the real-name check of the Chinese distribution; empty: the settings decide
 
     bool operator==(const CommandLine&) const = default;
 };

@@ -53,7 +53,9 @@
 #include "game/scenes/Autoplayer.h"
 #include "game/scenes/ShopScene.h"
 #include "game/scenes/UiFlowScreens.h"
+#include "game/screens/AntiAddictionBehaviour.h"
 #include "game/screens/BoardClearedUi.h"
+#include "game/screens/ComplianceScreens.h"
 #include "game/screens/FailureScreen.h"
 #include "game/screens/LevelUpUi.h"
 #include "game/screens/DailyRewardScreen.h"
@@ -283,6 +285,18 @@ void BuildMainScene(engine::Scene&) {
 
     auto* merge = GameObject::Create("PiecesMergeSystem")->AddComponent<PiecesMergeSystem>();
     auto* input = GameObject::Create("GameplayInput")->AddComponent<GameplayInput>();
+
+    // The real-name check: built once, it outlives the scene (also once switched off); a new scene hands it its
+    // input to hold.
+    if (Options().complianceCheck) {
+        static engine::ObjRef<AntiAddictionBehaviour> check;
+        if (!check.Get()) {
+            ScreensConfig screensConfig;
+            screensConfig.Load();
+            check = BuildAntiAddiction(screensConfig);
+        }
+        if (AntiAddictionBehaviour* behaviour = check.Get()) behaviour->SetGatedInput(input);
+    }
 
     GameObject* driver = GameObject::Create("IncrementalGameplay");
     driver->SetActive(false);

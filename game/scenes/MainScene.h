@@ -24,6 +24,8 @@ struct MainSceneOptions {
     uint64_t seed = 1;                     // the run's seed; autoplay's booster choices draw from a stream of their own
     int autoplayShopEvery = 0;             // autoplay visits the shop after every N-th finished board; 0 never
     std::optional<uint64_t> shopSeed;      // the shop's own random stream; none: a fresh seed per run
+    // The real-name check of the Chinese distribution runs over the game.
+    bool complianceCheck = false;
 };
 
 // Read by the next build of the main scene.

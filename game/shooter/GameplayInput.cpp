@@ -11,6 +11,8 @@
 namespace Tierfall {
 
 bool GameplayInput::UpdateInput() {
+    // Switched off while something holds play (the real-name check).
+    if (!Enabled()) return false;
     // A touch that began over the interface belongs to the interface; one that began on the board keeps going.
     if (IsOverUI() && !_buttonDownPressed) return false;
     const bool moved = UpdateMovement();

@@ -22,10 +22,13 @@ bool HttpErr::IsTimeOut(float consumeTime, float timeout, const std::string& err
 void HttpErr::NetworkBusy() const { engine::Debug::LogError("网络繁忙"); }
 
 void HttpErr::ErrHint(const HttpTask& task) const {
+    if (task.quietAnswer) return;
     std::string hint = ErrorHintOf(task.jsonData);
     if (!hint.empty()) engine::Debug::LogError(hint);
 }
 
-void HttpErr::Err(const HttpTask& task) const { engine::Debug::Log(task.data()); }
+void HttpErr::Err(const HttpTask& task) const {
+    if (!task.quietAnswer) engine::Debug::Log(task.data());
+}
 
 }  // namespace Tierfall

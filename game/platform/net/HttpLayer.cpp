@@ -94,7 +94,11 @@ engine::Routine HttpLayer::RequestRoutine(std::shared_ptr<HttpTask> task) {
     const bool post = task->type == NetworkTaskType::post;
     auto request = std::make_shared<engine::HttpRequest>(post ? engine::HttpMethod::Post : engine::HttpMethod::Get,
                                                          task->url);
-    if (post) request->SetBody(engine::DumpJson(task->formData.data), "application/json; charset=utf-8");
+    if (post && !task->bodyContentType.empty())
+        request->SetBody(task->body, task->bodyContentType);
+    else if (post)
+        request->SetBody(engine::DumpJson(task->formData.data), "application/json; charset=utf-8");
+    for (const auto& [name, value] : task->requestHeaders) request->SetRequestHeader(name, value);
     request->SetTimeout(task->timeout);
     task->_www = request;
     engine::HttpClient::Current().Send(request);
@@ -145,7 +149,7 @@ void HttpLayer::Finished(HttpTask& task) {
 void HttpLayer::HttpMsg(HttpTask& httpTask) {
     const std::string text = httpTask.data();
     HttpEnvelope envelope = ReadEnvelope(text);
-    engine::Debug::Log(text);
+    if (!httpTask.quietAnswer) engine::Debug::Log(text);
     httpTask.message = envelope.message;
     httpTask.jsonData = std::move(envelope.json);
     if (envelope.message == HttpMessage::succeed) {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/io/Json.h"
 #include "engine/net/HttpRequest.h"
@@ -32,6 +34,12 @@ public:
     // Why the task was defeated, in a few words (empty otherwise): the network error, or what was wrong with
     // the answer.
     std::string error;
+    // A POST sends `body` as it stands, with this content type, instead of the form's JSON when this is set.
+    std::string bodyContentType;
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> requestHeaders;
+    // The answer may hold personal data: the layer never writes its text to the log.
+    bool quietAnswer = false;
 
     virtual ~HttpTaskBask() = default;
 

@@ -46,6 +46,8 @@ TEST(CommandLine, EveryOptionReadsItsValueAsTheNextArgumentOrAfterAnEqualsSign) 
         {{}, "--window", "8192x1", [](CommandLine& c) { c.windowWidth = 8192, c.windowHeight = 1; }},
         {{}, "--demo", "render", [](CommandLine& c) { c.demo = "render"; }},
         {{}, "--screenshot", "last.png", [](CommandLine& c) { c.screenshot = "last.png"; }},
+        {{}, "--region", "cn", [](CommandLine& c) { c.region = "cn"; }},
+        {{}, "--region", "global", [](CommandLine& c) { c.region = "global"; }},
         {{}, "--autoplay", "", [](CommandLine& c) { c.autoplay = true; }},
         {{"--autoplay"}, "--shots", "20", [](CommandLine& c) { c.autoplay = true, c.shots = 20; }},
         {{"--autoplay"}, "--game-seconds", "2.5", [](CommandLine& c) { c.autoplay = true, c.gameSeconds = 2.5; }},
@@ -99,6 +101,8 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
         {{"--demo="}, "--demo needs the name of a demo (render)"},
         {{"--demo=nope"}, "unknown demo 'nope'"},
         {{"--screenshot="}, "--screenshot needs"},
+        {{"--region=CN"}, "--region needs cn"},
+        {{"--region"}, "--region needs cn"},
         {{"--shots=5"}, "--shots needs --autoplay"},
         {{"--autoplay", "--shots=-2"}, "--shots needs"},
         {{"--autoplay", "--game-seconds=nan"}, "--game-seconds needs"},
@@ -119,7 +123,7 @@ TEST(CommandLine, HelpListsEveryOptionTheEnvironmentTheFilesAndTheControls) {
     const std::string help = Tierfall::CommandLineHelp();
     for (const char* text : {"--help", "--version", "--headless", "--frames", "--seed", "--data-dir", "--log-file",
                              "--window", "--autoplay", "--shots", "--game-seconds", "--progress-log", "--autoplay-shop", "--screenshot",
-                             "--demo", "--seed=7", "TIERFALL_ASSETS", "XDG_DATA_HOME", "HOME", "DISPLAY",
+                             "--demo", "--region", "--seed=7", "TIERFALL_ASSETS", "XDG_DATA_HOME", "HOME", "DISPLAY",
                              "SDL_AUDIODRIVER", "SDL_VIDEODRIVER", "share/tierfall", "config/game_data.json",
                              "prefs.json", "board_data.json", "corrupt", "Escape", "arrow", "space", "release",
                              "--debug-panel", "F1"})
@@ -137,7 +141,10 @@ TEST(CommandLine, HelpListsEveryOptionTheEnvironmentTheFilesAndTheControls) {
         std::vector<std::string> args = {"--autoplay", name};
         if (name != "--help" && name != "--version" && name != "--headless" && name != "--autoplay" &&
             name != "--debug-panel")
-            args.push_back(name == "--window" ? "10x10" : name == "--demo" ? "render" : "1");
+            args.push_back(name == "--window"   ? "10x10"
+                           : name == "--demo" ? "render"
+                           : name == "--region" ? "cn"
+                                                : "1");
         const Tierfall::CommandLineResult parsed = ParseCommandLine(args);
         EXPECT_TRUE(parsed.options) << name << ": " << parsed.error;
     }
