@@ -183,3 +183,19 @@ TEST_F(DebugTools, ThePanelOpensWithF1AndKeepsItsClicksFromTheBoard) {
 
 }  // namespace
 }  // namespace flow_test
+
+namespace flow_test {
+namespace {
+
+TEST_F(DebugTools, UnlockAllThenLockAllSkins) {
+    PlayFirstBoard();
+    ShopSkinsData& skins = Gameplay()->GetPlayerData()->ShopSkinsData();
+    const size_t atStart = skins.AllSkins().size();
+    Run<UnlockAllBallsShortCut>();
+    EXPECT_EQ(skins.AllSkins().size(), 12u) << "eight ball skins and four backgrounds";
+    Run<LockAllBallsShortCut>();
+    EXPECT_EQ(skins.AllSkins().size(), atStart) << "back to the skins a new player owns";
+}
+
+}  // namespace
+}  // namespace flow_test
