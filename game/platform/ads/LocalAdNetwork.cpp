@@ -311,7 +311,9 @@ public:
         }
     }
 
-    void LoadRewardVideoAd(const AdSdk::AdSlot& slot, std::shared_ptr<AdSdk::IRewardVideoAdListener> listener, bool) override {
+    // A rewarded or full-screen video: refused at once, or loaded and cached after its latency.
+    template <class Ad, class Listener, class Loaded>
+    void LoadVideo(const AdSdk::AdSlot& slot, const std::shared_ptr<Listener>& listener, Loaded loaded) {
         CorePtr c = _core.lock();
         if (!c || !listener) return;
         const LoadDraw d = Draw(*c);
@@ -319,31 +321,25 @@ public:
             PostError(*c, d, slot, [listener](int code, const std::string& m) { listener->OnError(code, m); });
             return;
         }
-        auto ad = std::make_shared<LocalRewardVideoAd>();
+        auto ad = std::make_shared<Ad>();
         ad->core = _core;
         ad->creative = d.creative;
-        c->Post(d.latency, [listener, ad] {
-            listener->OnRewardVideoAdLoad(ad);
-            listener->OnRewardVideoCached();
-            listener->OnRewardVideoCached(ad);
+        c->Post(d.latency, [listener, ad, loaded] { loaded(*listener, ad); });
+    }
+
+    void LoadRewardVideoAd(const AdSdk::AdSlot& slot, std::shared_ptr<AdSdk::IRewardVideoAdListener> listener, bool) override {
+        LoadVideo<LocalRewardVideoAd>(slot, listener, [](AdSdk::IRewardVideoAdListener& l, const auto& ad) {
+            l.OnRewardVideoAdLoad(ad);
+            l.OnRewardVideoCached();
+            l.OnRewardVideoCached(ad);
         });
     }
 
     void LoadFullScreenVideoAd(const AdSdk::AdSlot& slot, std::shared_ptr<AdSdk::IFullScreenVideoAdListener> listener, bool) override {
-        CorePtr c = _core.lock();
-        if (!c || !listener) return;
-        const LoadDraw d = Draw(*c);
-        if (!Usable(*c, slot) || !d.filled) {
-            PostError(*c, d, slot, [listener](int code, const std::string& m) { listener->OnError(code, m); });
-            return;
-        }
-        auto ad = std::make_shared<LocalFullScreenVideoAd>();
-        ad->core = _core;
-        ad->creative = d.creative;
-        c->Post(d.latency, [listener, ad] {
-            listener->OnFullScreenVideoAdLoad(ad);
-            listener->OnFullScreenVideoCached();
-            listener->OnFullScreenVideoCached(ad);
+        LoadVideo<LocalFullScreenVideoAd>(slot, listener, [](AdSdk::IFullScreenVideoAdListener& l, const auto& ad) {
+            l.OnFullScreenVideoAdLoad(ad);
+            l.OnFullScreenVideoCached();
+            l.OnFullScreenVideoCached(ad);
         });
     }
 

@@ -8,46 +8,20 @@
 #include <vector>
 
 #include "engine/render/Graphics.h"
-#include "../flow/FlowFixture.h"
+#include "../flow/ShotFixture.h"
 #include "game/board/PieceBehaviors.h"
 #include "game/boosters/BoosterAutoMergeBehavior.h"
 #include "game/boosters/BoostersManager.h"
 #include "game/hud/BoosterButton.h"
 #include "game/hud/BoosterUi.h"
 #include "game/hud/Hud.h"
-#include "support/OffscreenGraphics.h"
 
 namespace flow_test {
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
 
-class BoosterScreenshot : public FlowFixture {
+class BoosterScreenshot : public ShotFixture {
 protected:
-    BoosterScreenshot() : FlowFixture([](engine::World& w) {
-        std::string why;
-        return testing_support::InstallOffscreenGraphics(w, kWidth, kHeight, why) != nullptr;
-    }) {}
-    void SetUp() override {
-        if (!HasGraphics()) GTEST_SKIP() << "no display for OpenGL; run under xvfb-run to draw for real";
-    }
-    std::vector<glm::u8vec4> Shot(const char* name) {
-        const char* dir = std::getenv("TIERFALL_FLOW_SHOTS");
-        const std::string path = (dir && *dir ? std::string(dir) : data.Path()) + "/" + name;
-        engine::Graphics* graphics = world->GetModule<engine::Graphics>();
-        EXPECT_TRUE(graphics->SaveScreenshot(path)) << path;
-        std::vector<glm::u8vec4> pixels;
-        EXPECT_TRUE(graphics->ReadPixels(nullptr, {0, 0, kWidth, kHeight}, pixels));
-        return pixels;
-    }
-    static double ChangedShare(const std::vector<glm::u8vec4>& a, const std::vector<glm::u8vec4>& b) {
-        if (a.size() != b.size() || a.empty()) return 0.0;
-        size_t changed = 0;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (glm::any(glm::greaterThan(glm::abs(glm::ivec4(a[i]) - glm::ivec4(b[i])), glm::ivec4(24)))) ++changed;
-        return static_cast<double>(changed) / static_cast<double>(a.size());
-    }
     Tierfall::BoosterAutoMergeBehavior* Working() const {
         for (const auto& ref : Pieces()->GetPieces())
             if (Tierfall::Piece* p = ref.Get(); p && p->IsBooster())

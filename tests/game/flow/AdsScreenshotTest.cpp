@@ -6,18 +6,15 @@
 #include <cstdlib>
 #include <vector>
 
-#include "FlowFixture.h"
+#include "ShotFixture.h"
 #include "engine/render/Graphics.h"
 #include "game/flow/LoseLevelState.h"
 #include "game/screens/FailureScreen.h"
 #include "game/screens/LevelUpUi.h"
-#include "support/OffscreenGraphics.h"
 
 namespace flow_test {
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
 
 Tierfall::LocalAdNetworkConfig ShownLong() {
     Tierfall::LocalAdNetworkConfig ads = QuickAds();
@@ -28,37 +25,9 @@ Tierfall::LocalAdNetworkConfig ShownLong() {
     return ads;
 }
 
-class AdsScreenshot : public FlowFixture {
+class AdsScreenshot : public ShotFixture {
 protected:
-    AdsScreenshot()
-        : FlowFixture([](engine::World& w) {
-              std::string why;
-              return testing_support::InstallOffscreenGraphics(w, kWidth, kHeight, why) != nullptr;
-          }, ShownLong()) {}
-    void SetUp() override {
-        if (!HasGraphics()) GTEST_SKIP() << "no display for OpenGL; run under xvfb-run to draw for real";
-    }
-    std::vector<glm::u8vec4> Shot(const char* name) {
-        const char* dir = std::getenv("TIERFALL_FLOW_SHOTS");
-        const std::string path = (dir && *dir ? std::string(dir) : data.Path()) + "/" + name;
-        engine::Graphics* graphics = world->GetModule<engine::Graphics>();
-        EXPECT_TRUE(graphics->SaveScreenshot(path)) << path;
-        std::vector<glm::u8vec4> pixels;
-        EXPECT_TRUE(graphics->ReadPixels(nullptr, {0, 0, kWidth, kHeight}, pixels));
-        return pixels;
-    }
-    // Share of pixels in rows [y0, y1) (0 = the bottom row) that differ clearly between the pictures.
-    static double ChangedShare(const std::vector<glm::u8vec4>& a, const std::vector<glm::u8vec4>& b, int y0 = 0,
-                               int y1 = kHeight) {
-        if (a.size() != b.size() || a.empty()) return 0.0;
-        size_t changed = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const size_t i = static_cast<size_t>(y * kWidth + x);
-                if (glm::any(glm::greaterThan(glm::abs(glm::ivec4(a[i]) - glm::ivec4(b[i])), glm::ivec4(24)))) ++changed;
-            }
-        return static_cast<double>(changed) / (static_cast<double>(kWidth) * (y1 - y0));
-    }
+    AdsScreenshot() : ShotFixture(ShownLong()) {}
 };
 
 TEST_F(AdsScreenshot, SplashBannerRewardedVideoAndFullScreenAdAreDrawnOverTheGame) {

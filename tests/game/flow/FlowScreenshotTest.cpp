@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "FlowFixture.h"
+#include "ShotFixture.h"
 #include "engine/render/Graphics.h"
 #include "game/flow/LoseLevelState.h"
 #include "game/hud/ComboCounterUi.h"
@@ -19,40 +19,14 @@
 #include "game/screens/SettingsScreen.h"
 #include "game/screens/TutorialUi.h"
 #include "game/ui/UIScreenBlurBackground.h"
-#include "support/OffscreenGraphics.h"
 
 namespace flow_test {
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
 
-class FlowScreenshot : public FlowFixture {
+class FlowScreenshot : public ShotFixture {
 protected:
-    FlowScreenshot() : FlowFixture(Graphics()) {}
 
-    static GraphicsSetup Graphics() {
-        return [](engine::World& w) {
-            std::string why;
-            return testing_support::InstallOffscreenGraphics(w, kWidth, kHeight, why) != nullptr;
-        };
-    }
-    void SetUp() override {
-        if (!HasGraphics()) GTEST_SKIP() << "no display for OpenGL; run under xvfb-run to draw for real";
-    }
-
-    std::string ShotPath(const char* name) const {
-        const char* dir = std::getenv("TIERFALL_FLOW_SHOTS");
-        return (dir && *dir ? std::string(dir) : data.Path()) + "/" + name;
-    }
-    // The last drawn frame, saved and read back.
-    std::vector<glm::u8vec4> Shot(const char* name) {
-        engine::Graphics* graphics = world->GetModule<engine::Graphics>();
-        EXPECT_TRUE(graphics->SaveScreenshot(ShotPath(name))) << ShotPath(name);
-        std::vector<glm::u8vec4> pixels;
-        EXPECT_TRUE(graphics->ReadPixels(nullptr, {0, 0, kWidth, kHeight}, pixels));
-        return pixels;
-    }
     // Mean brightness step between neighbouring pixels in the rows [y0, y1): how sharp that band looks.
     static double Sharpness(const std::vector<glm::u8vec4>& p, int y0, int y1) {
         auto lum = [&](int x, int y) {
@@ -63,13 +37,6 @@ protected:
         for (int y = y0; y + 1 < y1; ++y)
             for (int x = 0; x + 1 < kWidth; ++x) sum += std::abs(lum(x + 1, y) - lum(x, y)) + std::abs(lum(x, y + 1) - lum(x, y));
         return sum / (static_cast<double>(kWidth - 1) * (y1 - y0 - 1));
-    }
-    static double ChangedShare(const std::vector<glm::u8vec4>& a, const std::vector<glm::u8vec4>& b) {
-        if (a.size() != b.size() || a.empty()) return 0.0;
-        size_t changed = 0;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (glm::any(glm::greaterThan(glm::abs(glm::ivec4(a[i]) - glm::ivec4(b[i])), glm::ivec4(24)))) ++changed;
-        return static_cast<double>(changed) / static_cast<double>(a.size());
     }
 };
 
