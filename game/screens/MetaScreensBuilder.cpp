@@ -28,6 +28,7 @@
 #include "game/frame/UICountdown.h"
 #include "game/meta/DailyRewardManager.h"
 #include "game/screens/DailyRewardScreen.h"
+#include "game/screens/ScreenButtons.h"
 #include "game/screens/SpinningWheel3d.h"
 #include "game/screens/SpinningWheelScreen.h"
 #include "game/ui/LocalizedText.h"
@@ -72,20 +73,9 @@ GameObject* MetaCard(const std::string& name, GameObject* parent, glm::vec2 size
 }
 
 UiWidgets::ButtonLook MetaLook(const glm::vec4& color, float fontSize = 68.0f) {
-    UiWidgets::ButtonLook look;
-    look.color = color;
-    look.outline = UiWidgets::Shade(color, 0.5f);
-    look.fontSize = fontSize;
-    return look;
+    return ScreenButtons::Look(color, fontSize);
 }
 
-template <class T>
-T* MetaKeyedButton(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
-               const std::string& key, const UiWidgets::ButtonLook& look) {
-    T* button = UiWidgets::PillButton<T>(name, parent, anchor, size, pos, "", look);
-    LocalizedText::Bind(button->_textLbl.Get(), key);
-    return button;
-}
 
 engine::Image* MetaNoRaycast(GameObject* go) {
     auto* image = go->GetComponent<engine::Image>();
@@ -339,7 +329,7 @@ DailyRewardScreen* BuildDailyRewardScreen(GameObject* screensParent, const Scree
     screen->_pointer = pointer;
     screen->_rvButton = UiWidgets::PillButton<UiPackage::RvButton>("DailyRvButton", card, BOTTOM, {640, 150},
                                                                    {0, 230}, "", MetaLook(c.blueColor, 62));
-    screen->_buttonClaim = MetaKeyedButton<UiPackage::UiButton>("DailyClaimButton", card, BOTTOM, {480, 130}, {0, 70},
+    screen->_buttonClaim = ScreenButtons::KeyedButton<UiPackage::UiButton>("DailyClaimButton", card, BOTTOM, {480, 130}, {0, 70},
                                                             "daily.claim", MetaLook(c.greenColor));
     return screen;
 }
@@ -377,15 +367,15 @@ SpinningWheelScreen* BuildSpinningWheelScreen(GameObject* screensParent, const S
     countdown->_countdownDisplayText = time;
     screen->_countdown = countdown;
 
-    screen->_spinButton = MetaKeyedButton<UiPackage::UiButton>("WheelSpinButton", card, BOTTOM, {520, 160}, {0, 375},
+    screen->_spinButton = ScreenButtons::KeyedButton<UiPackage::UiButton>("WheelSpinButton", card, BOTTOM, {520, 160}, {0, 375},
                                                            "wheel.spin", MetaLook(c.greenColor, 80));
-    screen->_spinAgainButton = MetaKeyedButton<UiPackage::RvButton>("WheelSpinAgainButton", card, BOTTOM, {620, 130},
+    screen->_spinAgainButton = ScreenButtons::KeyedButton<UiPackage::RvButton>("WheelSpinAgainButton", card, BOTTOM, {620, 130},
                                                                 {0, 215}, "wheel.spin_again", MetaLook(c.blueColor, 56));
-    screen->_rvButton = MetaKeyedButton<UiPackage::RvButton>("WheelClaimRvButton", card, BOTTOM, {620, 130}, {0, 215},
+    screen->_rvButton = ScreenButtons::KeyedButton<UiPackage::RvButton>("WheelClaimRvButton", card, BOTTOM, {620, 130}, {0, 215},
                                                          "wheel.claim_rv", MetaLook(c.blueColor, 56));
-    screen->_spinAgainNoThanksButton = MetaKeyedButton<UiPackage::UiButton>(
+    screen->_spinAgainNoThanksButton = ScreenButtons::KeyedButton<UiPackage::UiButton>(
         "WheelNoThanksButton", card, BOTTOM, {420, 110}, {0, 70}, "wheel.no_thanks", MetaLook({0.62f, 0.58f, 0.70f, 1.0f}, 52));
-    screen->_cancelButton = MetaKeyedButton<UiPackage::UiButton>("WheelCloseButton", card, {1.0f, 1.0f}, {120, 120},
+    screen->_cancelButton = ScreenButtons::KeyedButton<UiPackage::UiButton>("WheelCloseButton", card, {1.0f, 1.0f}, {120, 120},
                                                              {-30, -35}, "wheel.close", MetaLook(c.redColor, 30));
     return screen;
 }

@@ -17,6 +17,7 @@
 #include "game/screens/FailureScreen.h"
 #include "game/screens/LevelUpRVUi.h"
 #include "game/screens/LevelUpUi.h"
+#include "game/screens/ScreenButtons.h"
 #include "game/screens/SettingsScreen.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/RvButton.h"
@@ -73,22 +74,8 @@ engine::GameObject* Card(const std::string& name, engine::GameObject* parent, gl
     return card;
 }
 
-// A pill button whose label shows the text of `key`.
-template <class T>
-T* KeyedButton(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
-               const std::string& key, const UiWidgets::ButtonLook& look) {
-    T* button = PillButton<T>(name, parent, anchor, size, pos, "", look);
-    LocalizedText::Bind(button->_textLbl.Get(), key);
-    return button;
-}
-
-UiWidgets::ButtonLook Look(const glm::vec4& color, float fontSize = 76.0f) {
-    UiWidgets::ButtonLook look;
-    look.color = color;
-    look.outline = UiWidgets::Shade(color, 0.5f);
-    look.fontSize = fontSize;
-    return look;
-}
+using ScreenButtons::KeyedButton;
+UiWidgets::ButtonLook Look(const glm::vec4& color, float fontSize = 76.0f) { return ScreenButtons::Look(color, fontSize); }
 
 // "show" pops the badge in, then it breathes gently.
 engine::Animator* BadgeAnimator(engine::GameObject* root, const std::string& badgePath) {

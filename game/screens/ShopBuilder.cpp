@@ -29,6 +29,7 @@
 #include "game/board/render/BallMaterial.h"
 #include "game/meta/ShopSystem.h"
 #include "game/presentation/CameraTextureGenerator.h"
+#include "game/screens/ScreenButtons.h"
 #include "game/screens/ScreensConfig.h"
 #include "game/screens/Shop3DScreen.h"
 #include "game/screens/ShopNewItemScreen.h"
@@ -51,27 +52,15 @@ using UiWidgets::Label;
 using UiWidgets::Panel;
 using UiWidgets::PillButton;
 using UiWidgets::TOP;
-const glm::vec4 WHITE(1.0f);
+const glm::vec4 SHOP_WHITE(1.0f);
 
 // Off the board's column, where nothing of the game is: the preview tray and the icon camera.
 const glm::vec3 PREVIEW_STAGE(400.0f, 0.0f, 0.0f);
 const glm::vec3 ICON_STAGE(-400.0f, 0.0f, 0.0f);
 constexpr int PREVIEW_TEXTURE_W = 720, PREVIEW_TEXTURE_H = 300;
 
-UiWidgets::ButtonLook Look(const glm::vec4& color, float fontSize = 64.0f) {
-    UiWidgets::ButtonLook look;
-    look.color = color;
-    look.outline = UiWidgets::Shade(color, 0.5f);
-    look.fontSize = fontSize;
-    return look;
-}
-
-template <class T>
-T* KeyedButton(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
-               const std::string& key, const UiWidgets::ButtonLook& look) {
-    T* button = PillButton<T>(name, parent, anchor, size, pos, "", look);
-    LocalizedText::Bind(button->_textLbl.Get(), key);
-    return button;
+UiWidgets::ButtonLook ShopLook(const glm::vec4& color, float fontSize = 64.0f) {
+    return ScreenButtons::Look(color, fontSize);
 }
 
 // Pictures drawn by a camera (the preview, the icons) hold their rows bottom first; the interface draws a
@@ -169,13 +158,13 @@ SkinVisual* MakeCell(engine::GameObject* content, const ScreensConfig& c) {
     icon->SetRaycastTarget(false);
     engine::GameObject* placeholder = Panel("Locked", tile, CENTER, {190, 190}, {0, 0}, {0.86f, 0.83f, 0.92f, 1.0f}, 95);
     NoTouch(placeholder);
-    Label("LockedMark", placeholder, "?", CENTER, {190, 190}, {0, 4}, 120, WHITE, UiWidgets::Shade(c.inkColor, 0.8f), 5);
+    Label("LockedMark", placeholder, "?", CENTER, {190, 190}, {0, 4}, 120, SHOP_WHITE, UiWidgets::Shade(c.inkColor, 0.8f), 5);
     engine::GameObject* tick = Panel("Selected", tile, {1.0f, 1.0f}, {70, 70}, {-6, -6}, c.greenColor, 35);
     NoTouch(tick);
-    Label("SelectedMark", tick, "OK", CENTER, {70, 70}, {0, 2}, 34, WHITE);
+    Label("SelectedMark", tick, "OK", CENTER, {70, 70}, {0, 2}, 34, SHOP_WHITE);
     engine::GameObject* spark = Panel("NewMark", tile, {0.0f, 1.0f}, {100, 50}, {6, -6}, c.goldColor, 25);
     NoTouch(spark);
-    Localize(Label("NewMarkLabel", spark, "", CENTER, {100, 50}, {0, 2}, 32, WHITE), "shop.new_mark");
+    Localize(Label("NewMarkLabel", spark, "", CENTER, {100, 50}, {0, 2}, 32, SHOP_WHITE), "shop.new_mark");
 
     auto* cell = tile->AddComponent<SkinVisual>();
     cell->animationIcon = spark;
@@ -224,7 +213,7 @@ ShopSpinningWheel* BuildWheel(engine::GameObject* card, const ScreensConfig& c) 
         engine::GameObject* coin = Panel("CoinIcon", badge, CENTER, {74, 74}, {0, 34}, c.goldColor, 37);
         NoTouch(coin);
         slice->_coinIcon = coin->GetComponent<engine::Image>();
-        slice->_rewardAmount = Label("RewardAmount", badge, "", CENTER, {180, 70}, {0, -38}, 50, WHITE,
+        slice->_rewardAmount = Label("RewardAmount", badge, "", CENTER, {180, 70}, {0, -38}, 50, SHOP_WHITE,
                                      UiWidgets::Shade(sliceColors[i % 2], 0.5f), 4);
         // Clockwise from the pin, one slice every 45 degrees.
         slice->SetPlacement(45.0f * static_cast<float>(i), radius);
@@ -234,7 +223,7 @@ ShopSpinningWheel* BuildWheel(engine::GameObject* card, const ScreensConfig& c) 
     engine::GameObject* pin = Panel("Pin", rim, CENTER, {60, 110}, {0, 430}, c.redColor, 30);
     NoTouch(pin);
     wheel->_pin = &pin->GetTransform();
-    Localize(Label("WheelCaption", go, "", TOP, {800, 90}, {0, 230}, 62, WHITE, UiWidgets::Shade(c.headerColor, 0.5f), 4),
+    Localize(Label("WheelCaption", go, "", TOP, {800, 90}, {0, 230}, 62, SHOP_WHITE, UiWidgets::Shade(c.headerColor, 0.5f), 4),
              "shop.wheel_title");
     wheel->_animationCurve = engine::AnimationCurve::Polyline(
         {{0.0f, 0.0f}, {0.1f, 0.08f}, {0.3f, 0.42f}, {0.5f, 0.72f}, {0.7f, 0.9f}, {0.85f, 0.97f}, {1.0f, 1.0f}});
@@ -268,8 +257,8 @@ ShopNewItemScreen* BuildNewItem(engine::GameObject* card, const ScreensConfig& c
     screen->_parent3d = preview.overlayTarget;
     screen->_ballIcon = icon;
     screen->_nameLbl = Label("NewItemName", box, "", CENTER, {760, 70}, {0, -255}, 56, c.inkColor);
-    screen->_claimButton = KeyedButton<UiPackage::UiButton>("ClaimButton", box, BOTTOM, {520, 140}, {0, 50},
-                                                            "shop.claim", Look(c.greenColor, 70));
+    screen->_claimButton = ScreenButtons::KeyedButton<UiPackage::UiButton>("ClaimButton", box, BOTTOM, {520, 140}, {0, 50},
+                                                            "shop.claim", ShopLook(c.greenColor, 70));
     return screen;
 }
 
@@ -291,15 +280,15 @@ ShopScreen* BuildShopScreen(engine::GameObject* screensParent, const ScreensConf
     engine::GameObject* card = Panel("ShopCard", go, CENTER, size, {0, 0}, c.panelColor, 70);
     engine::GameObject* header = Panel("ShopCardHeader", card, TOP, {size.x, 190}, {0, 0}, c.headerColor, 70);
     Panel("ShopCardHeaderBase", header, BOTTOM, {size.x, 70}, {0, 0}, c.headerColor, 0);
-    Localize(Label("ShopTitle", header, "", CENTER, {size.x - 60, 140}, {0, 4}, 96, WHITE,
+    Localize(Label("ShopTitle", header, "", CENTER, {size.x - 60, 140}, {0, 4}, 96, SHOP_WHITE,
                    UiWidgets::Shade(c.headerColor, 0.55f), 5), "shop.title");
 
     // Category tabs under the header.
     const char* tabKeys[] = {"shop.category_balls", "shop.category_backgrounds"};
     for (int i = 0; i < 2; ++i)
-        screen->_categoryButtons.emplace_back(KeyedButton<UiPackage::UiButton>(
+        screen->_categoryButtons.emplace_back(ScreenButtons::KeyedButton<UiPackage::UiButton>(
             std::string("CategoryButton") + std::to_string(i), card, TOP, {400, 100},
-            {i == 0 ? -215.0f : 215.0f, -215.0f}, tabKeys[i], Look(i == 0 ? c.blueColor : c.redColor, 50)));
+            {i == 0 ? -215.0f : 215.0f, -215.0f}, tabKeys[i], ShopLook(i == 0 ? c.blueColor : c.redColor, 50)));
     screen->_categoryTitle = Label("CategoryTitle", card, "", TOP, {860, 60}, {0, -325}, 46, c.inkColor);
 
     // The 3D preview.
@@ -345,11 +334,11 @@ ShopScreen* BuildShopScreen(engine::GameObject* screensParent, const ScreensConf
 
     // Payment: the price in coins, or a video when coins are short; the close button below.
     screen->_shopPaymentPicker = PillButton<UiPackage::UiButton>("BuyButton", card, BOTTOM, {560, 150}, {0, 230}, "",
-                                                                 Look(c.greenColor, 66));
-    screen->_rvShopPayment = KeyedButton<UiPackage::RvButton>("BuyWithVideoButton", card, BOTTOM, {560, 150}, {0, 230},
-                                                              "shop.buy_video", Look(c.blueColor, 60));
-    screen->_cancelButton = KeyedButton<UiPackage::UiButton>("CloseButton", card, BOTTOM, {440, 120}, {0, 70},
-                                                             "shop.close", Look({0.62f, 0.58f, 0.70f, 1.0f}, 60));
+                                                                 ShopLook(c.greenColor, 66));
+    screen->_rvShopPayment = ScreenButtons::KeyedButton<UiPackage::RvButton>("BuyWithVideoButton", card, BOTTOM, {560, 150}, {0, 230},
+                                                              "shop.buy_video", ShopLook(c.blueColor, 60));
+    screen->_cancelButton = ScreenButtons::KeyedButton<UiPackage::UiButton>("CloseButton", card, BOTTOM, {440, 120}, {0, 70},
+                                                             "shop.close", ShopLook({0.62f, 0.58f, 0.70f, 1.0f}, 60));
 
     screen->_shopSpinningWheel = BuildWheel(card, c);
     screen->_shopNewItemScreen = BuildNewItem(card, c, preview);
