@@ -38,6 +38,8 @@ public:
     DeathZoneState State() const { return _deathZoneState; }
     float CurrentDeathTime() const { return _currentDeathTime; }
     float DeathTime() const { return _deathTime; }
+    // The death line's height above the level's origin.
+    float OffsetVisualPosY() const { return _offsetVisualPosY; }
     bool TutorialActive() const { return _tutorialActive; }
     const std::vector<engine::ObjRef<Piece>>& PiecesInWarningZone() const { return _piecesInWarningZone; }
     const std::vector<engine::ObjRef<Piece>>& PiecesInDangerZone() const { return _piecesInDangerZone; }

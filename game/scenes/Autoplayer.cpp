@@ -7,6 +7,8 @@
 #include <limits>
 #include <sstream>
 
+#include <glm/geometric.hpp>
+
 #include "engine/app/Application.h"
 #include "engine/app/ProcessStats.h"
 #include "engine/core/Log.h"
@@ -14,6 +16,8 @@
 #include "engine/core/World.h"
 #include "engine/core/Random.h"
 #include "game/board/Piece.h"
+#include "game/board/DeathZone.h"
+#include "game/board/PiecePhysics.h"
 #include "game/board/PiecesManager.h"
 #include "game/board/merge/PiecesMergeSystem.h"
 #include "game/data/PlayerData.h"
@@ -34,6 +38,7 @@
 #include "game/level/Level.h"
 #include "game/platform/ads/LocalAdNetwork.h"
 #include "game/platform/ads/PlatformManager.h"
+#include "game/scenes/ShotLookAhead.h"
 #include "game/shooter/Shooter.h"
 
 namespace Tierfall {
@@ -72,6 +77,10 @@ void Autoplayer::Start() {
         _progress = std::fopen(_limits.progressLog.c_str(), "a");
         if (!_progress) engine::Debug::LogError("autoplay: cannot open the progress log " + _limits.progressLog);
     }
+    if (!_limits.boardLog.empty()) {
+        _boardLog = std::fopen(_limits.boardLog.c_str(), "a");
+        if (!_boardLog) engine::Debug::LogError("autoplay: cannot open the board log " + _limits.boardLog);
+    }
 }
 
 void Autoplayer::OnDestroy() {
@@ -79,6 +88,9 @@ void Autoplayer::OnDestroy() {
     if (auto* bus = Ostrel::ServiceLocator::GetSystem<Ostrel::MessengerSystem>()) bus->RemoveListeners(this);
     if (_progress) std::fclose(_progress);
     _progress = nullptr;
+    if (_boardLog) std::fclose(_boardLog);
+    _boardLog = nullptr;
+    _lookAhead.Release();
 }
 
 void Autoplayer::OnShotEvent(Ostrel::ShooterPieceShot shot) {
@@ -133,6 +145,7 @@ void Autoplayer::MaybeUseBooster() {
 void Autoplayer::OnLevelFinishedEvent(Ostrel::LevelFinished) {
     if (_stats) ++_stats->boardsCompleted;
     _shop.OnBoardFinished();
+    EndBoard("won");
 }
 
 std::optional<float> Autoplayer::ChooseAim() {
@@ -149,24 +162,121 @@ std::optional<float> Autoplayer::ChooseAim() {
         _aim = level->GetLevelPos().x + (share * 2.0f - 1.0f) * loaded->ClampXPosition();
         return _aim;
     }
+    switch (_limits.policy) {
+    case AutoplayPolicy::Random:
+        _aim = level->GetLevelPos().x + engine::Random::Range(-loaded->ClampXPosition(), loaded->ClampXPosition());
+        break;
+    case AutoplayPolicy::Careful: _aim = CarefulAim(*loaded); break;
+    case AutoplayPolicy::Greedy: _aim = GreedyAim(*loaded); break;
+    }
+    return _aim;
+}
+
+float Autoplayer::GreedyAim(const Piece& loaded) const {
+    IncrementalGameplay* gameplay = _gameplay.Get();
+    Level* level = gameplay->GetCurrentLevel();
     // The highest resting ball of the same value is the one a straight drop reaches first.
-    const float clampX = loaded->ClampXPosition();
+    const float clampX = loaded.ClampXPosition();
     const Piece* best = nullptr;
     for (const auto& ref : gameplay->GetPiecesManager()->GetPieces()) {
         const Piece* piece = ref.Get();
-        if (!piece || piece == loaded || !piece->PieceValue() || !(*piece->PieceValue() == *loaded->PieceValue()))
+        if (!piece || piece == &loaded || !piece->PieceValue() || !(*piece->PieceValue() == *loaded.PieceValue()))
             continue;
         const glm::vec3 p = piece->GetTransform().Position();
         if (std::abs(p.x - level->GetLevelPos().x) > clampX) continue;
         if (!best || p.y > best->GetTransform().Position().y) best = piece;
     }
-    if (best) _aim = best->GetTransform().Position().x;
-    else _aim = level->GetLevelPos().x + engine::Random::Range(-clampX, clampX);
-    return _aim;
+    if (best) return best->GetTransform().Position().x;
+    return level->GetLevelPos().x + engine::Random::Range(-clampX, clampX);
+}
+
+float Autoplayer::CarefulAim(Piece& loaded) {
+    IncrementalGameplay* gameplay = _gameplay.Get();
+    Level* level = gameplay->GetCurrentLevel();
+    const float centre = level->GetLevelPos().x;
+    const float floorY = level->GetLevelPos().y;
+    const float clampX = loaded.ClampXPosition();
+    const PiecePhysics* loadedPhysics = loaded.GetPiecePhysics();
+    const float radius = loadedPhysics ? loadedPhysics->BoundingSphereRadius() : 0.5f;
+    const int tier = loaded.PieceValue()->GetTierGlobal();
+    struct Ball {
+        glm::vec3 p;
+        float r;
+        int tier;
+    };
+    std::vector<Ball> balls;
+    for (const auto& ref : gameplay->GetPiecesManager()->GetPieces()) {
+        const Piece* piece = ref.Get();
+        if (!piece || piece == &loaded || !piece->IsIdle() || !piece->PieceValue()) continue;
+        const glm::vec3 p = piece->GetTransform().Position();
+        if (p.y < floorY) continue;
+        const PiecePhysics* physics = piece->GetPiecePhysics();
+        balls.push_back({p, physics ? physics->BoundingSphereRadius() : 0.5f, piece->PieceValue()->GetTierGlobal()});
+    }
+    // Candidates: the column of every equal ball and an even spread across the board.
+    std::vector<float> xs;
+    constexpr int kSpread = 7;
+    for (int i = 0; i < kSpread; ++i) xs.push_back(centre - clampX + 2.0f * clampX * static_cast<float>(i) / (kSpread - 1));
+    for (const Ball& b : balls)
+        if (b.tier == tier && std::abs(b.p.x - centre) <= clampX) xs.push_back(b.p.x);
+    float bestX = centre;
+    float bestScore = -std::numeric_limits<float>::max();
+    // The simulator's look-ahead says where each drop first touches and where it comes to rest; without it the
+    // board's shape does: a straight fall onto the floor or the highest ball in the way.
+    const bool simulated = _lookAhead.Prepare(*gameplay, loaded);
+    for (const float x : xs) {
+        float restY = floorY + radius;
+        const Ball* under = nullptr;
+        for (const Ball& b : balls) {
+            const float dx = std::abs(b.p.x - x), reach = b.r + radius;
+            if (dx >= reach) continue;
+            const float y = b.p.y + std::sqrt(reach * reach - dx * dx);
+            if (y > restY) {
+                restY = y;
+                under = &b;
+            }
+        }
+        glm::vec3 contact(x, restY, 0.0f);
+        if (simulated)
+            if (const std::optional<PredictedDrop> drop = _lookAhead.Predict(x)) {
+                contact = drop->contact;
+                restY = drop->rest.y;
+            }
+        // An equal ball touching where it lands merges, and a ball of the merged value nearby chains.
+        bool merges = false;
+        glm::vec3 at = contact;
+        for (const Ball& b : balls)
+            if (b.tier == tier && glm::length(glm::vec2(b.p.x - contact.x, b.p.y - contact.y)) < b.r + radius + 0.15f) {
+                merges = true;
+                at = b.p;
+            }
+        float score = -(restY - floorY);  // a low pile first
+        if (merges) {
+            score += 20.0f;
+            for (const Ball& b : balls)
+                if (b.tier == tier + 1 && glm::length(glm::vec2(b.p.x - at.x, b.p.y - at.y)) < b.r + radius + 0.6f) {
+                    score += 10.0f;
+                    break;
+                }
+        } else if (under && under->tier < tier) {
+            score -= 3.0f;  // a bigger ball on a smaller one buries it
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            bestX = x;
+        }
+    }
+    return bestX;
 }
 
 void Autoplayer::OpenFailureScreen(int, int, Action onNoThanks, Action onRevive) {
     if (_stats) ++_stats->losses;
+    if (_board) ++_board->losses;
+    // Declining ends the board: its line is written before the flow starts over.
+    onNoThanks = [self = engine::ObjRef<Autoplayer>(this), declined = std::move(onNoThanks)] {
+        if (Autoplayer* player = self.Get()) player->EndBoard("lost");
+        if (declined) declined();
+    };
     PlatformManager* platform = PlatformManager::instance();
     if (!platform || engine::Random::Range(0, 2) != 0) {
         _pending = std::move(onNoThanks);
@@ -179,6 +289,7 @@ void Autoplayer::OpenFailureScreen(int, int, Action onNoThanks, Action onRevive)
         Autoplayer* player = self.Get();
         if (!player) return;
         if (earned && player->_stats) ++player->_stats->revives;
+        if (earned && player->_board) ++player->_board->revives;
         player->_pending = earned ? onRevive : onNoThanks;
     });
 }
@@ -266,6 +377,7 @@ void Autoplayer::Update() {
     if (IncrementalGameplay* gameplay = _gameplay.Get()) _shop.Update(*gameplay);
     Record();
     if (!_stats) return;
+    WatchBoard();
     Watch();
     WriteProgress();
     const double now = WallSeconds();
@@ -318,7 +430,7 @@ void Autoplayer::AnswerMetaScreens() {
 bool Autoplayer::LimitReached() const {
     // Nothing counts before the game is playable, so that --shots 0 measures the start-up.
     if (_gameplayStartWall < 0.0) return false;
-    if (_stats->shots >= _limits.shots) return true;
+    if (_stats->shots >= _limits.shots || _stopNow) return true;
     return _limits.gameSeconds >= 0.0 && _stats->gameSeconds >= _limits.gameSeconds;
 }
 
@@ -374,6 +486,59 @@ void Autoplayer::WriteProgress() {
     // Flushed at once: a killed run leaves every line it wrote, stamped with the game time it was true at.
     std::fprintf(_progress, "%s,\"game_time\":%.3f}\n", state.c_str(), engine::Time::CurrentTime());
     std::fflush(_progress);
+}
+
+void Autoplayer::WatchBoard() {
+    IncrementalGameplay* gameplay = _gameplay.Get();
+    Level* level = gameplay ? gameplay->GetCurrentLevel() : nullptr;
+    if (!level || _gameplayStartWall < 0.0) return;
+    if (!_board) {
+        // A won board stays current for a moment after its floor opens; the next one starts once it is in play.
+        if (level->LevelNumber() == _lastLevelNumber || !gameplay->IsInGameplayState()) return;
+        _board = BoardRecord{};
+        _board->board = level->LevelNumber();
+        _board->shotsAtStart = _stats->shots;
+        _board->secondsAtStart = _stats->gameSeconds;
+    }
+    _board->peakBalls = std::max(_board->peakBalls, _stats->boardBalls);
+    const DeathZone* zone = level->GetDeathZone();
+    if (!zone || zone->OffsetVisualPosY() <= 0.0f) return;
+    _board->peakZone = std::max(_board->peakZone, static_cast<int>(zone->State()));
+    const float floorY = level->GetLevelPos().y;
+    for (const auto& ref : gameplay->GetPiecesManager()->GetPieces()) {
+        const Piece* piece = ref.Get();
+        if (!piece || !piece->IsIdle()) continue;
+        const PiecePhysics* physics = piece->GetPiecePhysics();
+        const float top = piece->GetTransform().Position().y + (physics ? physics->BoundingSphereRadius() : 0.0f);
+        // Only the balls of this board: the ones that fell through a won floor lie below it.
+        if (top < floorY) continue;
+        _board->peakPile = std::max(_board->peakPile, (top - floorY) / zone->OffsetVisualPosY());
+    }
+}
+
+void Autoplayer::EndBoard(const char* result) {
+    if (!_board || !_stats) return;
+    const BoardRecord board = *_board;
+    _board.reset();
+    const bool won = std::string(result) == "won";
+    // After a loss the column starts over, and the same board number is a new board.
+    _lastLevelNumber = won ? board.board : -1;
+    if (_boardLog) {
+        std::fprintf(_boardLog,
+                     "{\"board\":%d,\"result\":\"%s\",\"shots\":%ld,\"game_seconds\":%.3f,\"losses\":%d,"
+                     "\"revives\":%d,\"peak_balls\":%d,\"peak_zone\":%d,\"peak_pile\":%.3f}\n",
+                     board.board, result, _stats->shots - board.shotsAtStart, _stats->gameSeconds - board.secondsAtStart,
+                     board.losses, board.revives, board.peakBalls, board.peakZone, board.peakPile);
+        std::fflush(_boardLog);
+    }
+    if (won && _limits.stopAfterBoards > 0 && _stats->boardsCompleted >= _limits.stopAfterBoards) _stopNow = true;
+    if (!won && _limits.stopAtLoss) _stopNow = true;
+}
+
+AutoplayPolicy ParseAutoplayPolicy(const std::string& name) {
+    if (name == "random") return AutoplayPolicy::Random;
+    if (name == "careful") return AutoplayPolicy::Careful;
+    return AutoplayPolicy::Greedy;
 }
 
 std::string BoardStateHash(const IncrementalGameplay& gameplay) {

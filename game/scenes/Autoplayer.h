@@ -21,6 +21,7 @@
 #include "game/flow/FlowScreens.h"
 #include "game/flow/IncrementalGameplay.h"
 #include "game/scenes/AutoplayShop.h"
+#include "game/scenes/ShotLookAhead.h"
 
 namespace Tierfall {
 
@@ -61,12 +62,33 @@ struct AutoplayStats {
     int shopPurchases = 0;
 };
 
+// How autoplay aims its normal balls (see the README).
+enum class AutoplayPolicy { Random, Greedy, Careful };
+// "random", "greedy" or "careful"; anything else is greedy.
+AutoplayPolicy ParseAutoplayPolicy(const std::string& name);
+
+// One board's play, from its first frame to its win or its loss without a revive.
+struct BoardRecord {
+    int board = 0;          // the board's number in the column
+    long shotsAtStart = 0;
+    double secondsAtStart = 0.0;
+    int losses = 0;         // failure screens shown on it
+    int revives = 0;
+    int peakBalls = 0;
+    int peakZone = 0;       // the highest death-zone state seen: 0 good, 1 warning, 2 danger, 3 dead
+    float peakPile = 0.0f;  // the highest resting ball's top over the death line's height (1: at the line)
+};
+
 struct AutoplayLimits {
     long shots = 0;             // stop after this many shots; 0 stops at the first gameplay frame
     double gameSeconds = -1.0;  // stop after this much game time; -1: no limit
     std::string progressLog;    // file for the progress lines; empty: none
     uint64_t seed = 1;          // seeds the booster choices' own stream
     int shopEveryBoards = 0;    // visit the shop after every N-th finished board; 0: never
+    AutoplayPolicy policy = AutoplayPolicy::Greedy;
+    std::string boardLog;       // file for one line per board won or lost; empty: none
+    int stopAfterBoards = 0;    // stop once this many boards are won; 0: no limit
+    bool stopAtLoss = false;    // stop at the first board lost without a revive
 };
 
 class Autoplayer : public FlowScreens {
@@ -89,6 +111,13 @@ public:
 
 private:
     std::optional<float> ChooseAim();
+    // The greedy aim: the highest reachable ball of the loaded value, else a random spot.
+    float GreedyAim(const Piece& loaded) const;
+    // One shot ahead: each candidate drop scored on what it would merge and how high it leaves the pile.
+    float CarefulAim(Piece& loaded);
+    // Follows the board in play and writes its line when it is won or lost.
+    void WatchBoard();
+    void EndBoard(const char* result);
     // Loads a booster in place of a ready ball now and then (see the README), from its own random numbers.
     void MaybeUseBooster();
     // Two resting balls of one tier within the board's range: what a booster would pair.
@@ -127,6 +156,10 @@ private:
     const void* _metaState = nullptr;  // the state on top when the meta-game answers were last looked at
     int _metaFrames = 0;               // frames it has been on top
     AutoplayShop _shop;
+    std::FILE* _boardLog = nullptr;
+    std::optional<BoardRecord> _board;
+    ShotLookAhead _lookAhead;  // the careful policy's predictions
+    bool _stopNow = false;  // a board limit or a loss asked the run to end
 };
 
 // A hash of the board: every ball's value and position (to a millimetre), in list order.

@@ -172,6 +172,10 @@ int RunGame(const CommandLine& options) {
     sceneOptions.seed = options.seed;
     if (options.autoplay) sceneOptions.stats = std::make_shared<AutoplayStats>();
     sceneOptions.autoplayShopEvery = options.autoplayShopEvery;
+    sceneOptions.autoplayPolicy = options.autoplayPolicy;
+    sceneOptions.boardLog = options.boardLog;
+    sceneOptions.stopAfterBoards = options.stopAfterBoards;
+    sceneOptions.stopAtLoss = options.stopAtLoss;
     if (options.seedGiven || options.autoplay) sceneOptions.shopSeed = options.seed;
     sceneOptions.complianceCheck = SetUpCompliance(options);
     std::shared_ptr<AutoplayStats> stats = sceneOptions.stats;

@@ -33,15 +33,21 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-std::string JoinedDemoNames() {
+std::string Joined(const std::vector<std::string>& list) {
     std::string names;
-    for (const std::string& name : DemoNames()) names += (names.empty() ? "" : ", ") + name;
+    for (const std::string& name : list) names += (names.empty() ? "" : ", ") + name;
     return names;
 }
+std::string JoinedDemoNames() { return Joined(DemoNames()); }
 }  // namespace
 
 const std::vector<std::string>& DemoNames() {
     static const std::vector<std::string> names = {"render"};
+    return names;
+}
+
+const std::vector<std::string>& AutoplayPolicyNames() {
+    static const std::vector<std::string> names = {"random", "greedy", "careful"};
     return names;
 }
 
@@ -118,6 +124,19 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--region") {
             if (!value(cl.region) || (cl.region != "cn" && cl.region != "global"))
                 return {std::nullopt, "--region needs cn (the real-name check runs) or global (it does not)"};
+        } else if (a == "--autoplay-policy") {
+            const auto& names = AutoplayPolicyNames();
+            if (!value(cl.autoplayPolicy) || std::find(names.begin(), names.end(), cl.autoplayPolicy) == names.end())
+                return {std::nullopt, "--autoplay-policy needs one of " + Joined(names)};
+        } else if (a == "--board-log") {
+            if (!value(cl.boardLog) || cl.boardLog.empty()) return {std::nullopt, "--board-log needs a file name"};
+        } else if (a == "--boards") {
+            long boards = 0;
+            if (!value(v) || !ParseNumber(v, boards) || boards < 1 || boards > 1000000)
+                return {std::nullopt, "--boards needs a whole number of boards, 1 or more"};
+            cl.stopAfterBoards = static_cast<int>(boards);
+        } else if (a == "--stop-at-loss") {
+            cl.stopAtLoss = true;
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot) || cl.screenshot.empty())
                 return {std::nullopt, "--screenshot needs a PNG file name"};
@@ -131,6 +150,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         if (cl.gameSeconds >= 0.0) return {std::nullopt, "--game-seconds needs --autoplay"};
         if (!cl.progressLog.empty()) return {std::nullopt, "--progress-log needs --autoplay"};
         if (cl.autoplayShopEvery > 0) return {std::nullopt, "--autoplay-shop needs --autoplay"};
+        if (cl.autoplayPolicy != "greedy") return {std::nullopt, "--autoplay-policy needs --autoplay"};
+        if (!cl.boardLog.empty()) return {std::nullopt, "--board-log needs --autoplay"};
+        if (cl.stopAfterBoards > 0) return {std::nullopt, "--boards needs --autoplay"};
+        if (cl.stopAtLoss) return {std::nullopt, "--stop-at-loss needs --autoplay"};
     }
     return {cl, {}};
 }
@@ -155,6 +178,11 @@ std::string CommandLineHelp() {
         "  --progress-log F    with --autoplay: append a JSON line to F whenever the player's progress changes\n"
         "  --autoplay-shop N   with --autoplay: open the shop after every N-th finished board, buy while the\n"
         "                      coins allow, put each skin won in use and close it\n"
+        "  --autoplay-policy P with --autoplay: how it aims: random (random spots), greedy (a reachable equal\n"
+        "                      ball, the default) or careful (looks one shot ahead, keeps the pile low)\n"
+        "  --board-log F       with --autoplay: append a JSON line to F for each board won or lost\n"
+        "  --boards N          with --autoplay: stop once N boards are won\n"
+        "  --stop-at-loss      with --autoplay: stop at the first board lost without a revive\n"
         "  --screenshot F      save the last frame as a PNG file F when the run ends\n"
         "  --clock-offset-days N  start with the clock N days ahead (negative: behind): launch days of the daily\n"
         "                      reward and the prize wheel's cooldown follow it; game time is not affected\n"
@@ -204,7 +232,7 @@ std::string CommandLineHelp() {
         "  A file that cannot be read (not valid JSON, nested too deep, not a regular file, or larger than 4 MiB)\n"
         "  is kept aside as NAME.corrupt-DATE and replaced by defaults; values out of range are put right and\n"
         "  written back. tierfall.lock is locked while the game runs: a second copy on the same folder stops.\n"
-        "  Also the files named by --log-file, --screenshot and --progress-log.\n"
+        "  Also the files named by --log-file, --screenshot, --progress-log and --board-log.\n"
         "\n"
         "Exit status: 0 after a clean run (also when ended by SIGINT, SIGTERM, SIGHUP or SIGQUIT, which save as\n"
         "on quit); 1 when the assets are missing, the default data folder cannot be made, a screenshot cannot be\n"

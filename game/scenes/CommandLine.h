@@ -29,6 +29,10 @@ struct CommandLine {
     int clockOffsetDays = 0; // the calendar's clock runs this many days ahead of the device's (behind when < 0)
     int autoplayShopEvery = 0;  // with autoplay: visit the shop after every N-th finished board; 0 never
     std::string region;      // "cn": the real-name check of the Chinese distribution; empty: the settings decide
+    std::string autoplayPolicy = "greedy";  // with autoplay: how it aims, one of AutoplayPolicyNames()
+    std::string boardLog;       // with autoplay: one JSON line per board won or lost
+    int stopAfterBoards = 0;    // with autoplay: stop once this many boards are won; 0: no limit
+    bool stopAtLoss = false;    // with autoplay: stop at the first board lost without a revive
 
     bool operator==(const CommandLine&) const = default;
 };
@@ -42,6 +46,8 @@ struct CommandLineResult {
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 // The scenes --demo can show instead of the game.
 const std::vector<std::string>& DemoNames();
+// The ways autoplay can aim: random, greedy (the default), careful.
+const std::vector<std::string>& AutoplayPolicyNames();
 std::string CommandLineHelp();
 // "tierfall 0.9.0": what --version prints.
 std::string VersionLine();

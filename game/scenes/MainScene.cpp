@@ -328,6 +328,10 @@ void BuildMainScene(engine::Scene&) {
         limits.progressLog = Options().progressLog;
         limits.seed = Options().seed;
         limits.shopEveryBoards = Options().autoplayShopEvery;
+        limits.policy = ParseAutoplayPolicy(Options().autoplayPolicy);
+        limits.boardLog = Options().boardLog;
+        limits.stopAfterBoards = Options().stopAfterBoards;
+        limits.stopAtLoss = Options().stopAtLoss;
         player->Setup(gameplay, limits, Options().stats);
         screens = player;
     } else {

@@ -23,6 +23,10 @@ struct MainSceneOptions {
     std::shared_ptr<AutoplayStats> stats;  // filled by autoplay
     uint64_t seed = 1;                     // the run's seed; autoplay's booster choices draw from a stream of their own
     int autoplayShopEvery = 0;             // autoplay visits the shop after every N-th finished board; 0 never
+    std::string autoplayPolicy = "greedy"; // how autoplay aims
+    std::string boardLog;                  // autoplay's per-board lines go here (empty: nowhere)
+    int stopAfterBoards = 0;               // autoplay stops once this many boards are won; 0 never
+    bool stopAtLoss = false;               // autoplay stops at the first board lost without a revive
     std::optional<uint64_t> shopSeed;      // the shop's own random stream; none: a fresh seed per run
     // The real-name check of the Chinese distribution runs over the game.
     bool complianceCheck = false;

@@ -53,6 +53,11 @@ TEST(CommandLine, EveryOptionReadsItsValueAsTheNextArgumentOrAfterAnEqualsSign) 
         {{"--autoplay"}, "--game-seconds", "2.5", [](CommandLine& c) { c.autoplay = true, c.gameSeconds = 2.5; }},
         {{"--autoplay"}, "--progress-log", "p.log", [](CommandLine& c) { c.autoplay = true, c.progressLog = "p.log"; }},
         {{"--autoplay"}, "--autoplay-shop", "3", [](CommandLine& c) { c.autoplay = true, c.autoplayShopEvery = 3; }},
+        {{"--autoplay"}, "--autoplay-policy", "careful", [](CommandLine& c) { c.autoplay = true, c.autoplayPolicy = "careful"; }},
+        {{"--autoplay"}, "--autoplay-policy", "random", [](CommandLine& c) { c.autoplay = true, c.autoplayPolicy = "random"; }},
+        {{"--autoplay"}, "--board-log", "b.log", [](CommandLine& c) { c.autoplay = true, c.boardLog = "b.log"; }},
+        {{"--autoplay"}, "--boards", "15", [](CommandLine& c) { c.autoplay = true, c.stopAfterBoards = 15; }},
+        {{"--autoplay"}, "--stop-at-loss", "", [](CommandLine& c) { c.autoplay = true, c.stopAtLoss = true; }},
         // A value that looks like an option is still the value when it follows its option.
         {{}, "--data-dir", "--headless", [](CommandLine& c) { c.dataDir = "--headless"; }},
     };
@@ -111,6 +116,15 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
         {{"--autoplay", "--progress-log="}, "--progress-log needs a file name"},
         {{"--autoplay-shop", "2"}, "--autoplay-shop needs --autoplay"},
         {{"--autoplay", "--autoplay-shop=0"}, "--autoplay-shop needs a whole number of boards"},
+        {{"--autoplay", "--autoplay-policy", "lucky"}, "--autoplay-policy needs one of random, greedy, careful"},
+        {{"--autoplay", "--autoplay-policy="}, "--autoplay-policy needs one of"},
+        {{"--autoplay-policy", "careful"}, "--autoplay-policy needs --autoplay"},
+        {{"--autoplay", "--board-log="}, "--board-log needs a file name"},
+        {{"--board-log", "b.log"}, "--board-log needs --autoplay"},
+        {{"--autoplay", "--boards", "0"}, "--boards needs a whole number of boards"},
+        {{"--boards", "3"}, "--boards needs --autoplay"},
+        {{"--stop-at-loss"}, "--stop-at-loss needs --autoplay"},
+        {{"--autoplay", "--stop-at-loss=1"}, "--stop-at-loss takes no value"},
     };
     for (const auto& [args, reason] : cases) {
         const Tierfall::CommandLineResult parsed = ParseCommandLine(args);
@@ -123,6 +137,7 @@ TEST(CommandLine, HelpListsEveryOptionTheEnvironmentTheFilesAndTheControls) {
     const std::string help = Tierfall::CommandLineHelp();
     for (const char* text : {"--help", "--version", "--headless", "--frames", "--seed", "--data-dir", "--log-file",
                              "--window", "--autoplay", "--shots", "--game-seconds", "--progress-log", "--autoplay-shop", "--screenshot",
+                             "--autoplay-policy", "--board-log", "--boards", "--stop-at-loss",
                              "--demo", "--region", "--seed=7", "TIERFALL_ASSETS", "XDG_DATA_HOME", "HOME", "DISPLAY",
                              "SDL_AUDIODRIVER", "SDL_VIDEODRIVER", "share/tierfall", "config/game_data.json",
                              "prefs.json", "board_data.json", "corrupt", "Escape", "arrow", "space", "release",
@@ -140,11 +155,12 @@ TEST(CommandLine, HelpListsEveryOptionTheEnvironmentTheFilesAndTheControls) {
     for (const std::string& name : mentioned) {
         std::vector<std::string> args = {"--autoplay", name};
         if (name != "--help" && name != "--version" && name != "--headless" && name != "--autoplay" &&
-            name != "--debug-panel")
-            args.push_back(name == "--window"   ? "10x10"
-                           : name == "--demo" ? "render"
-                           : name == "--region" ? "cn"
-                                                : "1");
+            name != "--debug-panel" && name != "--stop-at-loss")
+            args.push_back(name == "--window"            ? "10x10"
+                           : name == "--demo"            ? "render"
+                           : name == "--region"          ? "cn"
+                           : name == "--autoplay-policy" ? "careful"
+                                                         : "1");
         const Tierfall::CommandLineResult parsed = ParseCommandLine(args);
         EXPECT_TRUE(parsed.options) << name << ": " << parsed.error;
     }
