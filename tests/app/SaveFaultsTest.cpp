@@ -1,6 +1,7 @@
 // The data folder as a hostile user (or bad luck) leaves it: damaged, odd or huge files, two copies of the game
 // on one folder, signals at any moment. Every case starts, plays and leaves files the next start reads cleanly.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -218,6 +219,8 @@ TEST_F(SaveFaultsTest, ASecondCopyOnTheSameFolderStopsAndTouchesNothingUntilTheF
         std::sort(files.begin(), files.end());
         return files;
     };
+    // The first copy is held still (it keeps its lock) so that whatever changes in the folder is the second's.
+    ASSERT_TRUE(first.Signal(SIGSTOP));
     const auto before = listing();
     // Even given the first copy's log file, the second leaves it as it was.
     const ProcessResult second = RunProcess(TIERFALL_BINARY_PATH,
@@ -228,9 +231,10 @@ TEST_F(SaveFaultsTest, ASecondCopyOnTheSameFolderStopsAndTouchesNothingUntilTheF
     EXPECT_EQ(second.output, "tierfall: the data folder " + data.string() + " is in use by another copy of the game\n");
     EXPECT_TRUE(first.Running());
     EXPECT_NE(soak::ReadText((root / "first.log").string()).find("boot: seed 7"), std::string::npos);
-    // Within the save delay nothing of the first copy's may have changed, and the second wrote nothing at all.
+    // The second wrote nothing at all.
     const auto after = listing();
-    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(after, before);
+    ASSERT_TRUE(first.Signal(SIGCONT));
 
     // A killed copy leaves its lock file behind; the lock itself goes with the process.
     ASSERT_TRUE(first.Kill());
