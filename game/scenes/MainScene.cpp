@@ -16,6 +16,7 @@
 #include "engine/vcam/VirtualCamera.h"
 #include "game/base/Layers.h"
 #include "game/board/BalancedBallNudger.h"
+#include "game/board/BoardConfig.h"
 #include "game/board/PiecesDataBuilder.h"
 #include "game/board/PiecesManager.h"
 #include "game/board/behaviors/PieceBehaviorsSetup.h"
@@ -131,12 +132,6 @@ struct Interface {
     DailyRewardManager* dailyReward = nullptr;
     SpinningWheelManager* spinningWheel = nullptr;
 };
-
-const GameData* CurrentGameData() {
-    auto* system = Ostrel::ServiceLocator::GetSystem<Ostrel::GameSettingsSystem>();
-    auto* settings = system ? dynamic_cast<GameSettings*>(system->Settings()) : nullptr;
-    return settings ? &settings->GameData() : nullptr;
-}
 
 Interface BuildInterface(VirtualCameraController* camera) {
     GameObject* canvasObject = GameObject::Create("Canvas");
