@@ -23,12 +23,6 @@ constexpr float kPlainLean = 0.07f;
 // A ball slower than this is resting.
 constexpr float kRestingSpeed = 0.3f;
 
-struct Resting {
-    Piece* piece;
-    glm::vec3 position;
-    float radius;
-};
-
 }  // namespace
 
 bool BalancedBallNudger::IsBalancedOn(const glm::vec3& ball, float radius, const glm::vec3& below,
@@ -64,7 +58,8 @@ void BalancedBallNudger::Check() {
         return;
     }
 
-    std::vector<Resting> resting;
+    std::vector<Resting>& resting = _resting;
+    resting.clear();
     for (const auto& ref : manager->GetPieces()) {
         Piece* piece = ref.Get();
         PiecePhysics* physics = piece ? piece->GetPiecePhysics() : nullptr;
@@ -74,7 +69,8 @@ void BalancedBallNudger::Check() {
         resting.push_back({piece, physics->Position(), physics->BoundingSphereRadius()});
     }
 
-    std::vector<Balanced> found;
+    std::vector<Balanced>& found = _found;
+    found.clear();
     for (const Resting& ball : resting) {
         const auto below = std::find_if(resting.begin(), resting.end(), [&](const Resting& other) {
             return other.piece != ball.piece && IsBalancedOn(ball.position, ball.radius, other.position,
@@ -101,7 +97,7 @@ void BalancedBallNudger::Check() {
         }
         found.push_back(state);
     }
-    _balanced = std::move(found);
+    _balanced.swap(found);
 }
 
 }  // namespace Tierfall

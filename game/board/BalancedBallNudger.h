@@ -13,6 +13,7 @@
 
 namespace Tierfall {
 
+class Piece;
 class PiecesManager;
 
 class BalancedBallNudger : public engine::Component {
@@ -41,10 +42,19 @@ private:
         int lastSide = 0;
     };
 
+    struct Resting {
+        Piece* piece;
+        glm::vec3 position;
+        float radius;
+    };
+
     void Check();
 
     engine::ObjRef<PiecesManager> _piecesManager;
     std::vector<Balanced> _balanced;  // the balls found balanced at the last check
+    // Kept between checks so that a check allocates nothing once the lists have grown.
+    std::vector<Resting> _resting;
+    std::vector<Balanced> _found;
     int _stepsToCheck = kStepsBetweenChecks;
 };
 

@@ -39,13 +39,8 @@ BoosterAutoMergeBehavior::BoosterAutoMergeBehavior()
     : _mergePosZAnimCurve(engine::AnimationCurve::Polyline({{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}})) {}
 
 void BoosterAutoMergeBehavior::SetTiming(const AutoMergeTimingData& t) {
-    _rayFirstTime = t._rayFirstTime;
-    _rayBetweenTime = t._rayBetweenTime;
-    _rayGrowTime = t._rayGrowTime;
-    _rayWaitTime = t._rayWaitTime;
-    _rayDecreaseTime = t._rayDecreaseTime;
-    _mergeBetweenTime = t._mergeBetweenTime;
-    _mergeSpeed = t._mergeSpeed > 0.0f ? t._mergeSpeed : 20.0f;
+    _timing = t;
+    if (!(_timing._mergeSpeed > 0.0f)) _timing._mergeSpeed = 20.0f;
 }
 
 void BoosterAutoMergeBehavior::SetPiecesInBoard(const std::vector<engine::ObjRef<Piece>>& piecesInBoard,
@@ -126,10 +121,10 @@ engine::Routine BoosterAutoMergeBehavior::PerformAutoMergeBoosterRoutine() {
 
 engine::Routine BoosterAutoMergeBehavior::CreateRaysRoutine() {
     for (size_t n = _mergePairs.size(); n-- > 0;) {
-        co_await engine::WaitForSeconds{n == 0 ? _rayFirstTime : _rayBetweenTime};
+        co_await engine::WaitForSeconds{n == 0 ? _timing._rayFirstTime : _timing._rayBetweenTime};
         if (n >= _mergePairs.size()) continue;
         StartCoroutine(RayRoutine(_mergePairs[n].pieceOrigin));
-        co_await engine::WaitForSeconds{_rayBetweenTime};
+        co_await engine::WaitForSeconds{_timing._rayBetweenTime};
         if (n >= _mergePairs.size()) continue;
         StartCoroutine(RayRoutine(_mergePairs[n].pieceTarget));
     }
@@ -147,23 +142,23 @@ engine::Routine BoosterAutoMergeBehavior::RayRoutine(engine::ObjRef<Piece> piece
     };
     float t = 0.0f;
     if (ray) update(0.0f);
-    while (t < _rayGrowTime) {
+    while (t < _timing._rayGrowTime) {
         co_await engine::NextFrame{};
         t += engine::Time::DeltaTime();
-        update(_rayGrowTime > 0.0f ? std::clamp(t / _rayGrowTime, 0.0f, 1.0f) : 1.0f);
+        update(_timing._rayGrowTime > 0.0f ? std::clamp(t / _timing._rayGrowTime, 0.0f, 1.0f) : 1.0f);
     }
     if (Piece* marked = pieceTarget.Get()) CreateTargetEffect(*marked);
     t = 0.0f;
-    while (t < _rayWaitTime) {
+    while (t < _timing._rayWaitTime) {
         co_await engine::NextFrame{};
         t += engine::Time::DeltaTime();
         update(1.0f);
     }
     t = 0.0f;
-    while (t < _rayDecreaseTime) {
+    while (t < _timing._rayDecreaseTime) {
         co_await engine::NextFrame{};
         t += engine::Time::DeltaTime();
-        update(1.0f - (_rayDecreaseTime > 0.0f ? std::clamp(t / _rayDecreaseTime, 0.0f, 1.0f) : 1.0f));
+        update(1.0f - (_timing._rayDecreaseTime > 0.0f ? std::clamp(t / _timing._rayDecreaseTime, 0.0f, 1.0f) : 1.0f));
     }
     DestroyRay(pieceTarget.Get());
     --_runningRays;
@@ -220,8 +215,8 @@ void BoosterAutoMergeBehavior::DestroyTargetEffect(Piece* piece) {
 
 engine::Routine BoosterAutoMergeBehavior::AutoMergeRoutine() {
     for (size_t n = _mergePairs.size(); n-- > 0;) {
-        if (n < _mergePairs.size()) StartCoroutine(SingleMergeRoutine(_mergePairs[n], _mergeSpeed));
-        co_await engine::WaitForSeconds{_mergeBetweenTime};
+        if (n < _mergePairs.size()) StartCoroutine(SingleMergeRoutine(_mergePairs[n], _timing._mergeSpeed));
+        co_await engine::WaitForSeconds{_timing._mergeBetweenTime};
     }
     while (!_mergePairs.empty()) co_await engine::NextFrame{};
 }

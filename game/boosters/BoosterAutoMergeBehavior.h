@@ -17,6 +17,7 @@
 #include "game/board/merge/MergePair.h"
 #include "game/boosters/MergeRay.h"
 #include "game/data/BoostersConfigData.h"
+#include "game/data/BoostersConfigData.h"
 
 namespace engine {
 class GameObject;
@@ -34,14 +35,8 @@ public:
 
     BoosterAutoMergeBehavior();
 
-    // Tuning (template wiring).
-    float _rayFirstTime = 0.1f;
-    float _rayBetweenTime = 0.1f;
-    float _rayGrowTime = 0.5f;
-    float _rayWaitTime = 0.5f;
-    float _rayDecreaseTime = 0.5f;
-    float _mergeBetweenTime = 0.3f;
-    float _mergeSpeed = 20.0f;
+    // Tuning (template wiring): the configured timing, the defaults until SetTiming.
+    AutoMergeTimingData _timing;
     // Depth profile of the pulled ball over its pull (0 to 1): it rises towards the camera and comes back.
     engine::AnimationCurve _mergePosZAnimCurve;
 

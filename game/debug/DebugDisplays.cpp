@@ -12,7 +12,6 @@
 #include "game/data/PlayerData.h"
 #include "game/data/Strings.h"
 #include "game/frame/GameSettingsSystem.h"
-#include "game/frame/PlayerDataSystem.h"
 #include "game/frame/ServiceLocator.h"
 #include "game/ui/UiWidgets.h"
 
@@ -24,18 +23,13 @@ namespace Tierfall {
 
 namespace {
 
-PlayerData* FindPlayerData() {
-    auto* system = Ostrel::ServiceLocator::GetSystem<Ostrel::PlayerDataSystem>();
-    return system ? dynamic_cast<PlayerData*>(system->PlayerData()) : nullptr;
-}
-
 // Half a microsecond of summing error is not a longer press.
 constexpr double kPressSlack = 1e-6;
 
 }  // namespace
 
 void DebugUi::Awake() {
-    _playerData = FindPlayerData();
+    _playerData = CurrentPlayerData();
     if (auto* system = Ostrel::ServiceLocator::GetSystem<Ostrel::GameSettingsSystem>())
         _gameSettings = dynamic_cast<GameSettings*>(system->Settings());
 }
@@ -51,7 +45,7 @@ void DebugUi::Update() {
                                                    std::to_string(progression.LastBallsShootInLevel())}));
 }
 
-void ShowVersionAndABTestDebug::Awake() { _playerData = FindPlayerData(); }
+void ShowVersionAndABTestDebug::Awake() { _playerData = CurrentPlayerData(); }
 
 void ShowVersionAndABTestDebug::Start() { SetShown(false); }
 

@@ -1,6 +1,8 @@
 #include "game/feedback/AudioManager.h"
 
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -45,13 +47,16 @@ const std::vector<AudioManager::DefaultClip>& AudioManager::DefaultClips() {
 
 void AudioManager::LoadDefaultClips() {
     _audioClips.clear();
+    // Several kinds share a sound file: each file is read once.
+    std::map<std::string_view, std::shared_ptr<engine::AudioClip>> byFile;
     for (const DefaultClip& entry : DefaultClips()) {
-        std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::LoadAsset(entry.asset);
+        std::shared_ptr<engine::AudioClip>& clip = byFile[entry.asset];
+        if (!clip) clip = engine::AudioClip::LoadAsset(entry.asset);
         if (!clip) {
             engine::Debug::LogWarning(std::string("AudioManager: the sound ") + entry.asset + " is missing; its kind stays silent");
             continue;
         }
-        _audioClips.push_back({entry.type, std::move(clip)});
+        _audioClips.push_back({entry.type, clip});
     }
 }
 

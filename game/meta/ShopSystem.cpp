@@ -12,7 +12,6 @@
 #include "game/data/PlayerData.h"
 #include "game/data/ShopSkinsData.h"
 #include "game/frame/MessengerSystem.h"
-#include "game/frame/PlayerDataSystem.h"
 #include "game/frame/ServiceLocator.h"
 
 namespace Tierfall {
@@ -32,9 +31,7 @@ void ShopSystem::Start() {
 void ShopSystem::OnDestroy() { RemoveWalletListeners(); }
 
 PlayerData* ShopSystem::GetPlayerData() const {
-    if (_playerData) return _playerData;
-    auto* system = Ostrel::ServiceLocator::GetSystem<Ostrel::PlayerDataSystem>();
-    return system ? dynamic_cast<PlayerData*>(system->PlayerData()) : nullptr;
+    return _playerData ? _playerData : CurrentPlayerData();
 }
 
 void ShopSystem::Initialize() {

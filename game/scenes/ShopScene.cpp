@@ -6,7 +6,6 @@
 #include "game/board/PiecesDataBuilder.h"
 #include "game/board/render/PieceSkin.h"
 #include "game/data/PlayerData.h"
-#include "game/frame/PlayerDataSystem.h"
 #include "game/frame/ServiceLocator.h"
 #include "game/level/BoardBackgrounds.h"
 #include "game/level/BoardTemplate.h"
@@ -19,9 +18,7 @@ namespace Tierfall {
 ShopSystem* BuildShopSystem(engine::Transform* templates, const BoardTemplateConfig& boardConfig,
                             std::optional<uint64_t> seed) {
     auto* shop = engine::GameObject::Create("ShopSystem")->AddComponent<ShopSystem>();
-    auto* system = Ostrel::ServiceLocator::GetSystem<Ostrel::PlayerDataSystem>();
-    if (auto* player = system ? dynamic_cast<PlayerData*>(system->PlayerData()) : nullptr)
-        shop->SetSkinsData(&player->ShopSkinsData());
+    if (PlayerData* player = CurrentPlayerData()) shop->SetSkinsData(&player->ShopSkinsData());
     // The default skin stays the built-in round balls the game has always worn (their sizes and so every game
     // played in them unchanged); the other shipped skins come from their files.
     std::vector<std::shared_ptr<PiecesData>> skins{PiecesDataBuilder::Build(*PieceSkin::Builtin(), templates)};

@@ -15,7 +15,6 @@
 #include "game/data/Strings.h"
 #include "game/meta/ShopSystem.h"
 #include "game/ui/UiSystem.h"
-#include "game/frame/PlayerDataSystem.h"
 #include "game/frame/ServiceLocator.h"
 
 namespace Tierfall {
@@ -188,9 +187,7 @@ engine::Routine ShopSpinningWheel::PayPrize() {
         co_return;
     }
     // No display to fly to (a bare scene): the coins go straight to the wallet.
-    auto* system = Ostrel::ServiceLocator::GetSystem<Ostrel::PlayerDataSystem>();
-    if (auto* player = system ? dynamic_cast<PlayerData*>(system->PlayerData()) : nullptr)
-        player->CurrenciesData().AddResources(coins);
+    if (PlayerData* player = CurrentPlayerData()) player->CurrenciesData().AddResources(coins);
     End();
 }
 

@@ -197,7 +197,7 @@ TEST_F(AutoMergeTest, TheMovingBallFollowsATargetThatMoves) {
     Piece* a = Ball(3, {-3.0f, 0.5f, 0.0f});
     Piece* b = Ball(3, {3.0f, 0.5f, 0.0f});
     BoosterAutoMergeBehavior* behavior = Booster(1, 4);
-    behavior->_mergeSpeed = 2.0f;  // a slow pull: three seconds
+    behavior->_timing._mergeSpeed = 2.0f;  // a slow pull: three seconds
     behavior->PerformAutoMerge();
     // The target slides up all along, also while it is pulled at.
     const glm::vec3 targetStart = b->GetTransform().Position();
