@@ -95,9 +95,9 @@ void BuildDebugDisplays(engine::GameObject* parent) {
     engine::GameObject* corner = UiWidgets::Panel("VersionCorner", parent, bottomRight, {140, 140}, {0, 0},
                                                   glm::vec4(0.0f), 0.0f);
     auto* show = corner->AddComponent<ShowVersionAndABTestDebug>();
-    show->Version = Label("VersionLabel", parent, "", bottomRight, {600, 50}, {-20, 250}, 36, white, ink, 3);
-    show->BuildNumber = Label("BuildNumberLabel", parent, "", bottomRight, {600, 50}, {-20, 200}, 36, white, ink, 3);
-    show->ABTest = Label("ABTestLabel", parent, "", bottomRight, {600, 50}, {-20, 150}, 36, white, ink, 3);
+    show->Version = Label("VersionLabel", parent, "", bottomRight, {600, 46}, {-20, 300}, 34, white, ink, 3);
+    show->BuildNumber = Label("BuildNumberLabel", parent, "", bottomRight, {600, 46}, {-20, 254}, 34, white, ink, 3);
+    show->ABTest = Label("ABTestLabel", parent, "", bottomRight, {600, 46}, {-20, 208}, 34, white, ink, 3);
 }
 
 }  // namespace Tierfall

@@ -54,7 +54,7 @@ private:
 };
 
 // Builds both under `parent` (the layer over the board): the counter at the top left, the hidden corner at
-// the bottom right with its labels above it.
+// the bottom right with its labels above it, clear of the ad banner's strip.
 void BuildDebugDisplays(engine::GameObject* parent);
 
 }  // namespace Tierfall
