@@ -108,6 +108,8 @@ void PhysicsScene::WakeAround(const btCollisionObject& object) {
 void PhysicsScene::RefreshMaterials() {
     for (int i = 0; i < _bt->dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* m = _bt->dispatcher.getManifoldByIndexInternal(i);
+        // Gone before the next substep uses anything, and its bodies may be gone already.
+        if (_bt->world.IsPredicted(m)) continue;
         for (int j = 0; j < m->getNumContacts(); ++j) {
             btManifoldPoint& point = m->getContactPoint(j);
             Collider* a = ColliderOfHit(m->getBody0(), point.m_index0);

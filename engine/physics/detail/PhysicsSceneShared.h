@@ -28,6 +28,19 @@
 
 namespace engine::detail {
 
+// Bullet's world, able to tell its predicted contacts apart. Each substep makes a contact ahead of every fast
+// body that is about to hit something and lets go of it only at the start of the next substep, so between
+// steps such a contact may still name a body that has left the world, and been freed, since.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    bool IsPredicted(const btPersistentManifold* manifold) const {
+        return m_predictiveManifolds.findLinearSearch(const_cast<btPersistentManifold*>(manifold)) !=
+               m_predictiveManifolds.size();
+    }
+};
+
 // Points closer than this count as touching (a contact offset); Bullet keeps points a little further apart.
 constexpr float kTouchDistance = 0.01f;
 // Overlap that resting contacts may keep: far below what shows, and enough to keep piles still.
@@ -134,7 +147,7 @@ struct PhysicsScene::Bullet {
     btSequentialImpulseConstraintSolver solver;
     btEmptyShape empty;
     detail::PairFilter filter;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btCollisionObject probe;  // carries query shapes through Bullet's pair tests
 
     // Material mixing for each new contact point, and which compound children touched.

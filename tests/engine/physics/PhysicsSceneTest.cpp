@@ -532,6 +532,25 @@ void UseGameSettings(PhysicsScene& scene, const std::shared_ptr<PhysicMaterial>&
     material->SetBounciness(0.3f);
 }
 
+// A fast body gets a predicted contact ahead of what it is about to hit; one taken out of the world in the
+// frame after (a ball sent back to its pool) must leave nothing that the next step reads, even when a
+// material change makes the step revisit every contact. The heights cover every substep of the approach.
+TEST_F(PhysicsSceneTest, FastBodyRemovedJustBeforeItsHitLeavesNoContactBehind) {
+    Floor();
+    auto material = std::make_shared<PhysicMaterial>("changing");
+    for (int i = 0; i < 24; ++i) {
+        GameObject* ball = Ball("fast", {0.0f, 0.6f + 0.05f * static_cast<float>(i), 0.0f});
+        Body(ball).SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+        Body(ball).SetVelocity({0.0f, -60.0f, 0.0f});
+        Steps(1);
+        ball->SetActive(false);
+        DestroyImmediate(ball);
+        material->SetBounciness(0.01f * static_cast<float>(i));
+        Steps(1);
+    }
+    EXPECT_EQ(DefaultScene().AwakeBodyCount(), 0);
+}
+
 TEST_F(PhysicsSceneTest, TwoHundredBallsInABoardComeToRestWithoutSinkingIntoEachOther) {
     auto material = std::make_shared<PhysicMaterial>("ball");
     UseGameSettings(DefaultScene(), material);
