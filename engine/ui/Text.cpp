@@ -124,7 +124,7 @@ void Text::PreparePaint(UiPainter& painter, const PaintContext& context) {
 void Text::Paint(UiPainter& painter, const PaintContext& context) {
     const glm::vec4 color = DrawColor(context.alpha);
     if (color.a <= 0.0f) return;
-    const float px = PixelSizeOf(_fontSize, context);
+    float px = PixelSizeOf(_fontSize, context);
     ImFont* font = painter.Fonts().Find(Font().get(), px);
     if (!font || px < 1.0f) return;
     const UiRect rect = context.frame.ScreenRect();
@@ -132,7 +132,17 @@ void Text::Paint(UiPainter& painter, const PaintContext& context) {
     size_t caretByte = std::string::npos;
     const std::string shown = ShownText(_text, _caret, _composition, caretByte);
     const char* caret = caretByte == std::string::npos ? nullptr : shown.data() + caretByte;
-    const std::vector<Line> lines = BreakLines(*font, px, shown, _wrap ? std::max(1.0f, rect.Width()) : 0.0f);
+    std::vector<Line> lines = BreakLines(*font, px, shown, _wrap ? std::max(1.0f, rect.Width()) : 0.0f);
+    if (_shrinkToFit && !_wrap) {
+        float widest = 0.0f;
+        for (const Line& line : lines) widest = std::max(widest, line.width);
+        // The face baked at the asked size draws the smaller size scaled; a slight shrink stays sharp enough.
+        if (widest > rect.Width() && rect.Width() > 0.0f) {
+            const float fit = rect.Width() / widest;
+            px *= fit;
+            for (Line& line : lines) line.width *= fit;
+        }
+    }
 
     const float lineHeight = px * _lineSpacing;
     const float blockHeight = px + lineHeight * static_cast<float>(lines.size() - 1);

@@ -30,6 +30,10 @@ public:
     // Break lines at spaces to fit the rectangle's width.
     bool Wrap() const { return _wrap; }
     void SetWrap(bool wrap) { _wrap = wrap; }
+    // Draw smaller when the widest line is wider than the rectangle, so a count that grows (coins, a score)
+    // stays in its place instead of running into its neighbours.
+    bool ShrinkToFit() const { return _shrinkToFit; }
+    void SetShrinkToFit(bool shrink) { _shrinkToFit = shrink; }
     // Outline width in layout units; 0 draws none.
     void SetOutline(const glm::vec4& color, float width) { _outlineColor = color, _outlineWidth = width; }
     glm::vec4 OutlineColor() const { return _outlineColor; }
@@ -50,6 +54,7 @@ private:
     TextAnchor _alignment = TextAnchor::MiddleCenter;
     float _lineSpacing = 1.0f;
     bool _wrap = false;
+    bool _shrinkToFit = false;
     glm::vec4 _outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
     float _outlineWidth = 0.0f;
     int _caret = -1;

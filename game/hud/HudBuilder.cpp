@@ -79,6 +79,7 @@ CoinsUi* BuildCoins(engine::GameObject* slot, engine::GameObject* gainSlot, cons
     coins->_coinsLbl = Label("CoinsLabel", pill, "0", {1.0f, 0.5f}, {size.x - size.y - 40.0f, 86}, {-22, 2}, 60,
                              c.textColor, c.outlineColor, 4);
     coins->_coinsLbl->SetAlignment(engine::TextAnchor::MiddleRight);
+    coins->_coinsLbl->SetShrinkToFit(true);  // a long count in a wide font (Latin digits with commas)
     // The coins just won show in a place of their own (beside the counter, clear of the other texts).
     engine::Text* gain = Label("CoinsGain", gainSlot, "+0", CENTER, HudLayout::COINS_GAIN, {0, 0}, 60, c.coinColor,
                                c.outlineColor, 4);
@@ -125,6 +126,9 @@ ScoreCounterUi* BuildScore(engine::GameObject* slot, const HudConfig& c) {
     score->_bestScore = Label("BestScoreLabel", slot, Strings::Format("hud.best_score", {"0"}),
                               UiWidgets::BOTTOM, {size.x, size.y - 100}, {0, 0}, 46, c.bestScoreColor,
                               c.outlineColor, 4);
+    // Scores keep growing; past what the place was drawn for they get smaller, not wider.
+    score->_score->SetShrinkToFit(true);
+    score->_bestScore->SetShrinkToFit(true);
     return score;
 }
 

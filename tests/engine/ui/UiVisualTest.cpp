@@ -141,3 +141,41 @@ TEST_F(UiVisual, PanelWithButtonSliderAndChineseLabel) {
     world->Frame();
     EXPECT_TRUE(graphics->SaveScreenshot("/tmp/ui-widgets.png"));
 }
+
+// A right-aligned count too wide for its place: shrinking, it stays inside; left alone, it runs out to the left.
+TEST_F(UiVisual, ShrinkToFitKeepsALongCountInsideItsPlace) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+    std::string why;
+    Graphics* graphics = testing_support::InstallOffscreenGraphics(*world, 540, 960, why);
+    if (!graphics) GTEST_SKIP() << why;
+    GameObject::Create("Camera")->AddComponent<Camera>()->SetBackgroundColor({0.0f, 0.0f, 0.0f, 1.0f});
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    GameObject* box = CreateUiObject("Place", canvasObject);
+    box->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {200, 100}, {100, 0});
+    const glm::vec4 white(1.0f);
+    Text* count = Label(box, "8,888,888", 80, white);
+    count->SetAlignment(TextAnchor::MiddleRight);
+
+    const UiRect place = box->GetComponent<RectTransform>()->ScreenRect();
+    auto inkLeftOfPlace = [&] {
+        world->Frame();
+        std::vector<glm::u8vec4> pixels;
+        const glm::ivec4 strip(0, static_cast<int>(place.min.y), static_cast<int>(place.min.x) - 1,
+                               static_cast<int>(place.Height()));
+        EXPECT_TRUE(graphics->ReadPixels(nullptr, strip, pixels));
+        int n = 0;
+        for (glm::u8vec4 p : pixels) n += p.r > 60 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(inkLeftOfPlace(), 100) << "the count is wider than its place at this size";
+    count->SetShrinkToFit(true);
+    EXPECT_EQ(inkLeftOfPlace(), 0);
+    std::vector<glm::u8vec4> inside;
+    ASSERT_TRUE(graphics->ReadPixels(nullptr, {static_cast<int>(place.min.x), static_cast<int>(place.min.y),
+                                               static_cast<int>(place.Width()), static_cast<int>(place.Height())},
+                                     inside));
+    int lit = 0;
+    for (glm::u8vec4 p : inside) lit += p.r > 200 ? 1 : 0;
+    EXPECT_GT(lit, 300) << "and it is still drawn, smaller";
+}

@@ -29,6 +29,9 @@
 #include "game/hud/HudFixture.h"
 #include "game/hud/HudLayoutUi.h"
 #include "game/hud/NextBallPreview.h"
+#include "game/data/Strings.h"
+#include "game/ui/LanguageFont.h"
+#include "support/ScopedLanguage.h"
 #include "game/level/BoardTemplateConfig.h"
 #include "game/presentation/VirtualCameraController.h"
 
@@ -116,8 +119,12 @@ public:
     engine::UiRect Ink(const engine::Text& label) const {
         const engine::RectTransform::Frame frame = label.GetRectTransform()->ComputeFrame();
         const engine::UiRect rect = frame.ScreenRect();
-        const float px = label.FontSize() * std::abs(frame.scale.y);
-        const float width = Width(label.GetText(), px);
+        float px = label.FontSize() * std::abs(frame.scale.y);
+        float width = Width(label.GetText(), px);
+        if (label.ShrinkToFit() && width > rect.Width()) {
+            px *= rect.Width() / width;
+            width = rect.Width();
+        }
         const int column = static_cast<int>(label.Alignment()) % 3, row = static_cast<int>(label.Alignment()) / 3;
         const float left = column == 1 ? rect.Center().x - width * 0.5f : column == 2 ? rect.max.x - width : rect.min.x;
         const float top = row == 1 ? rect.Center().y + px * 0.5f : row == 2 ? rect.min.y + px : rect.max.y;
@@ -230,29 +237,34 @@ TEST_F(HudLayoutTest, NoPartCoversTheShooterThePileOrTheTargetSlotInAnyWindow) {
 }
 
 TEST_F(HudLayoutTest, NoTwoTextsOverlapAndEveryTextFitsItsPlace) {
-    // The widest texts each label shows, in both languages.
-    std::vector<std::string> all = {"888888", "+8888", "88", "89", "COMBO", "NEXT", "2048", "Board 888", "第888关",
-                                    "下一个", "最高分:888888", "Best: 888888"};
-    for (engine::Text* t : Texts()) all.push_back(t->GetText());
-    const TextMeasure measure(all);
-    for (const Window& w : kWindows) {
-        ShowAt(w);
-        const std::string at = Name(w);
-        const std::vector<engine::Text*> texts = Texts();
-        ASSERT_GE(texts.size(), 10u) << at;
-        std::vector<engine::UiRect> ink;
-        for (engine::Text* t : texts) {
-            ink.push_back(measure.Ink(*t));
-            // A text wider than its place would run into its neighbours' places.
-            const engine::UiRect place = t->GetRectTransform()->ScreenRect();
-            EXPECT_LE(ink.back().Width(), place.Width() + 2.0f * t->OutlineWidth() + 1.0f)
-                << at << ": \"" << t->GetText() << "\" does not fit " << t->GetGameObject().Name();
+    // Each language in its own interface font: the Latin one is the wider.
+    for (const char* language : {Strings::ENGLISH, Strings::CHINESE}) {
+        testsupport::ScopedLanguage shown(language);
+        LanguageFont::Follow();
+        // The widest texts each label shows, in both languages.
+        std::vector<std::string> all = {"888888", "888,888", "+8888", "88", "89", "COMBO", "NEXT", "2048", "Board 888",
+                                        "第888关", "下一个", "最高分:888888", "Best: 888,888"};
+        for (engine::Text* t : Texts()) all.push_back(t->GetText());
+        const TextMeasure measure(all);
+        for (const Window& w : kWindows) {
+            ShowAt(w);
+            const std::string at = Name(w) + " " + language;
+            const std::vector<engine::Text*> texts = Texts();
+            ASSERT_GE(texts.size(), 10u) << at;
+            std::vector<engine::UiRect> ink;
+            for (engine::Text* t : texts) {
+                ink.push_back(measure.Ink(*t));
+                // A text wider than its place would run into its neighbours' places.
+                const engine::UiRect place = t->GetRectTransform()->ScreenRect();
+                EXPECT_LE(ink.back().Width(), place.Width() + 2.0f * t->OutlineWidth() + 1.0f)
+                    << at << ": \"" << t->GetText() << "\" does not fit " << t->GetGameObject().Name();
+            }
+            for (size_t i = 0; i < texts.size(); ++i)
+                for (size_t j = i + 1; j < texts.size(); ++j)
+                    EXPECT_FALSE(Overlap(ink[i], ink[j]))
+                        << at << ": \"" << texts[i]->GetText() << "\" " << Describe(ink[i]) << " and \""
+                        << texts[j]->GetText() << "\" " << Describe(ink[j]);
         }
-        for (size_t i = 0; i < texts.size(); ++i)
-            for (size_t j = i + 1; j < texts.size(); ++j)
-                EXPECT_FALSE(Overlap(ink[i], ink[j]))
-                    << at << ": \"" << texts[i]->GetText() << "\" " << Describe(ink[i]) << " and \""
-                    << texts[j]->GetText() << "\" " << Describe(ink[j]);
     }
 }
 
