@@ -142,7 +142,7 @@ Level* IncrementalGameplay::CreateNextLevel(bool isFirstLevel, bool goToNextLeve
     if (isFirstLevel && level) {
         // The persistence restores the saved balls (dropping values without a tier) in their idle look.
         if (BoardPersistenceManager* persistence = _boardPersistenceManager.Get())
-            persistence->RestoreSavedPieces(level->GetLevelPos());
+            persistence->RestoreSavedPieces(level->GetLevelPos(), level->Target());
     }
     ++_nextLevelToLoad;
     return level;

@@ -1,5 +1,7 @@
 #include "game/level/BoardPersistenceManager.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "game/board/PieceLogic.h"
 #include "game/board/PiecesManager.h"
@@ -80,7 +82,7 @@ bool BoardPersistenceManager::BoardIsNotSleeping() const {
     return false;
 }
 
-std::vector<Piece*> BoardPersistenceManager::RestoreSavedPieces(const glm::vec3& levelPos) {
+std::vector<Piece*> BoardPersistenceManager::RestoreSavedPieces(const glm::vec3& levelPos, const PieceValue& target) {
     std::vector<Piece*> restored;
     PiecesManager* pieces = _piecesManager.Get();
     if (!pieces) return restored;
@@ -88,8 +90,13 @@ std::vector<Piece*> BoardPersistenceManager::RestoreSavedPieces(const glm::vec3&
     const std::vector<BoardPieceData> saved = BoardPieceInIdle();
     for (const BoardPieceData& record : saved) {
         if (record.PieceValue.GetTierGlobal() == -1) continue;
-        Piece* piece = pieces->CreatePlayablePiece(record.PieceValue, levelPos + record.Position, record.Rotation,
-                                                   record.Id);
+        PieceValue value = record.PieceValue;
+        if (value > target) {
+            engine::Debug::LogWarning("board file: ball " + std::to_string(record.Id) + " of " + value.PieceValueString() +
+                                      " is above the board's target " + target.PieceValueString() + "; restored as the target");
+            value = target;
+        }
+        Piece* piece = pieces->CreatePlayablePiece(value, levelPos + record.Position, record.Rotation, record.Id);
         if (!piece) continue;
         if (PieceRenderer* renderer = piece->GetPieceRenderer()) renderer->GoToIdle();
         restored.push_back(piece);

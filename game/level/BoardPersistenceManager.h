@@ -36,8 +36,10 @@ public:
     const std::vector<BoardPieceData>& BoardPieceInIdle();
     bool BoardIsNotSleeping() const;
     // The start-up restore: a resting ball for every saved ball not in the shooter, at its saved place
-    // relative to levelPos, with its saved id; balls of the empty (booster) value are dropped. Returns them.
-    std::vector<Piece*> RestoreSavedPieces(const glm::vec3& levelPos);
+    // relative to levelPos, with its saved id; balls of the empty (booster) value are dropped. A ball above the
+    // board's target, which play cannot make, comes back as the target: it wins the board once instead of every
+    // board after it. Returns them.
+    std::vector<Piece*> RestoreSavedPieces(const glm::vec3& levelPos, const PieceValue& target);
     const std::vector<engine::ObjRef<Piece>>& PiecesOutsideMap() const;
     // What the last snapshot found; tests take snapshots of chosen balls through it.
     BoardSnapshot& Snapshot() { return _snapshot; }

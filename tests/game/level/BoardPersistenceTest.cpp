@@ -1,5 +1,6 @@
 #include "game/level/BoardPersistenceManager.h"
 
+#include <algorithm>
 #include <map>
 
 #include "LevelFixture.h"
@@ -59,7 +60,7 @@ TEST_F(BoardPersistenceTest, SnapshotRestoresTheSameBallsAndTheShootersBallAfter
     EXPECT_EQ(inShooter->PieceValue.GetTierGlobal(), shooterTier);
 
     Level* level = s.Generate(1, LevelData(1, 5), true);
-    const std::vector<Piece*> restored = s.persistence->RestoreSavedPieces(level->GetLevelPos());
+    const std::vector<Piece*> restored = s.persistence->RestoreSavedPieces(level->GetLevelPos(), level->Target());
     ASSERT_EQ(restored.size(), before.size());
     for (const Piece* piece : restored) {
         auto it = before.find(piece->PieceId());
@@ -73,6 +74,30 @@ TEST_F(BoardPersistenceTest, SnapshotRestoresTheSameBallsAndTheShootersBallAfter
     ASSERT_TRUE(RunUntil([&] { return level->GetShooter()->CanDoAction(); }, 2.0));
     EXPECT_EQ(level->GetShooter()->PieceInShooter()->PieceId(), shooterId);
     EXPECT_EQ(level->GetShooter()->PieceInShooter()->PieceValue()->GetTierGlobal(), shooterTier);
+}
+
+// A ball above the board's target cannot come from play (a merge reaches the target first). Restored as it
+// was, it would win the board and every board after it without the player shooting once.
+TEST_F(BoardPersistenceTest, SavedBallAboveTheTargetComesBackAsTheTarget) {
+    {
+        auto& s = Start();
+        Level* level = s.Generate(1, LevelData(1, 15), true);
+        level->StartLevel(true, s.persistence, {});
+        ASSERT_TRUE(RunUntil([&] { return level->GetShooter()->CanDoAction(); }, 2.0));
+        s.Ball(14, {-2.0f, 0.7f, 0.0f});
+        s.Ball(3, {1.0f, 0.6f, 0.0f});
+        Frames(150);
+    }
+    auto& s = Restart();
+    Frames(1);
+    Level* level = s.Generate(1, LevelData(1, 5), true);
+    const int targetTier = level->Target().GetTierGlobal();
+    ASSERT_LT(targetTier, 14);
+    std::vector<int> tiers;
+    for (const Piece* piece : s.persistence->RestoreSavedPieces(level->GetLevelPos(), level->Target()))
+        tiers.push_back(piece->PieceValue()->GetTierGlobal());
+    std::sort(tiers.begin(), tiers.end());
+    EXPECT_EQ(tiers, (std::vector<int>{3, targetTier}));
 }
 
 TEST_F(BoardPersistenceTest, SnapshotKeepsOnlyTheBallsInsideTheBoard) {
@@ -144,7 +169,7 @@ TEST_F(BoardPersistenceTest, GarbageBoardFileGivesAnEmptyBoard) {
     Level* level = s.Generate(1, LevelData(1, 4), true);
     EXPECT_EQ(s.persistence->BallsCount(), 0);
     EXPECT_FALSE(s.persistence->BallInShooter().has_value());
-    EXPECT_TRUE(s.persistence->RestoreSavedPieces(level->GetLevelPos()).empty());
+    EXPECT_TRUE(s.persistence->RestoreSavedPieces(level->GetLevelPos(), level->Target()).empty());
     EXPECT_TRUE(s.manager->GetPieces().empty());
 }
 
