@@ -127,6 +127,17 @@ void PhysicsScene::ListRemove(std::vector<T*>& list, T& item) {
 
 // Bullet objects of one scene, and the callbacks Bullet calls (which read, never change, the world).
 struct PhysicsScene::Bullet {
+    // Bullet updates the box of every awake object every substep, and a trigger stays awake (a ball's trigger
+    // follows the ball, an area sees what sleeps in it). For a trigger that has not moved since its last box
+    // update the new box is the old one, and the broadphase's update then only moves the proxy to the current
+    // stage's list (keeping it in the tree of moving proxies) and counts the call: this world does just that,
+    // so the tree, the pairs and their order stay what Bullet's own update leaves.
+    struct World final : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        static inline bool reuseBoxes = true;  // off only to compare against Bullet's own update
+        void updateAabbs() override;
+    };
+
     btDefaultCollisionConfiguration config;
     detail::TriggerOverlapFuncs triggerOverlap;  // before the dispatcher that points at it
     btCollisionDispatcher dispatcher{&config};
@@ -134,7 +145,7 @@ struct PhysicsScene::Bullet {
     btSequentialImpulseConstraintSolver solver;
     btEmptyShape empty;
     detail::PairFilter filter;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    World world{&dispatcher, &broadphase, &solver, &config};
     btCollisionObject probe;  // carries query shapes through Bullet's pair tests
 
     // Material mixing for each new contact point, and which compound children touched.
