@@ -160,8 +160,8 @@ int RunForCallgrind(const std::string& side, int balls, bool awake, int ticks) {
     if (side == "game") MeasuredTicks(*g_boards.game, ticks);
     else MeasuredTicks(*g_boards.bare, ticks);
     CALLGRIND_STOP_INSTRUMENTATION;
-    std::printf("%s %d balls (%s), %d ticks measured; balls now %d, awake game %d bare %d\n", side.c_str(), balls,
-                awake ? "awake" : "resting", ticks, g_boards.game->BallCount(), g_boards.game->AwakeBalls(),
+    std::printf("%s %d balls (%s), %d ticks measured (%d put to sleep); balls now %d, awake game %d bare %d\n", side.c_str(), balls,
+                awake ? "awake" : "resting", ticks, g_boards.putToSleep, g_boards.game->BallCount(), g_boards.game->AwakeBalls(),
                 g_boards.bare->AwakeBalls());
     return 0;
 }

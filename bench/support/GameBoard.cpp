@@ -28,6 +28,7 @@
 #include "engine/physics/detail/PhysicsProxy.h"
 #include "engine/physics/detail/SceneAccess.h"
 #include "game/base/PieceValue.h"
+#include "game/board/BalancedBallNudger.h"
 #include "game/board/DeathZone.h"
 #include "game/board/Piece.h"
 #include "game/board/PiecePhysics.h"
@@ -209,6 +210,10 @@ void GameBoard::CatchUp() {
 
 int GameBoard::SettleToRest(double maxSeconds) {
     const double end = engine::Time::CurrentTime() + maxSeconds;
+    // The balance nudger pushes balls that sit balanced on another; the bench's tall columns always hold some,
+    // so with it the pile never rests. A resting board is one that it has nothing left to push on.
+    if (auto* nudger = _gameplay->GetPiecesManager()->GetGameObject().GetComponent<Tierfall::BalancedBallNudger>())
+        nudger->SetEnabled(false);
     // A few frames first: the new balls start and fall before anything can sleep.
     for (int i = 0; i < 10; ++i) _world->Frame();
     while (AwakeBalls() > 0 && engine::Time::CurrentTime() < end) _world->Frame();

@@ -42,7 +42,8 @@ public:
     // so that the next frames step physics on their usual schedule.
     void CatchUp();
     // Frames until every ball sleeps or maxSeconds of game time pass; then the balls still awake are put to
-    // sleep where they are. Returns how many had to be (0: the pile came to rest by itself).
+    // sleep where they are. Returns how many had to be (0: the pile came to rest by itself). The balance nudger is
+    // switched off from then on (see the .cpp).
     int SettleToRest(double maxSeconds);
     // Sleep threshold 0 and every ball woken: the pile stays awake from now on.
     void KeepAwake();

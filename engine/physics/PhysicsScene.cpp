@@ -132,6 +132,62 @@ PhysicsScene& PhysicsScene::HomeOf(const GameObject& object) { return _owner ? _
 
 btDiscreteDynamicsWorld& detail::SceneAccess::BulletWorld(PhysicsScene& scene) { return scene._bt->world; }
 
+void detail::SceneAccess::ReuseUnmovedBoxes(bool reuse) { PhysicsScene::Bullet::World::reuseBoxes = reuse; }
+
+// ---------------------------------------------------------------------------------------------------------
+// Box updates.
+
+namespace {
+// The broadphase's own list links (btDbvtBroadphase.cpp keeps these two private to that file).
+void StageListRemove(btDbvtProxy* item, btDbvtProxy*& list) {
+    if (item->links[0]) item->links[0]->links[1] = item->links[1];
+    else list = item->links[1];
+    if (item->links[1]) item->links[1]->links[0] = item->links[0];
+}
+
+void StageListAppend(btDbvtProxy* item, btDbvtProxy*& list) {
+    item->links[0] = nullptr;
+    item->links[1] = list;
+    if (list) list->links[0] = item;
+    list = item;
+}
+
+// What btDbvtBroadphase::setAabb does with the box a proxy already has: its leaf's volume holds that box, so
+// the tree is left alone and nothing new can overlap; the proxy only joins the current stage. False when the
+// proxy rests in the tree of fixed proxies, which a real update would move out of it.
+bool TouchUnchangedBox(btDbvtBroadphase& broadphase, btBroadphaseProxy* handle) {
+    auto* proxy = static_cast<btDbvtProxy*>(handle);
+    if (!proxy || proxy->stage == btDbvtBroadphase::STAGECOUNT) return false;
+    ++broadphase.m_updates_call;
+    StageListRemove(proxy, broadphase.m_stageRoots[proxy->stage]);
+    proxy->stage = broadphase.m_stageCurrent;
+    StageListAppend(proxy, broadphase.m_stageRoots[broadphase.m_stageCurrent]);
+    return true;
+}
+}  // namespace
+
+// Bullet's loop, with the box of an unmoved trigger object (no body of its own: a follower or an area) kept.
+// Such an object changes pose or shape only through the scene, which stamps `movedAt` when it does, so a box
+// worked out in full in a substep after the last stamp is still its box.
+void PhysicsScene::Bullet::World::updateAabbs() {
+    auto& broadphase = static_cast<btDbvtBroadphase&>(*getBroadphase());
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+        detail::PhysicsProxy* proxy =
+            object->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT ? detail::ProxyOf(object) : nullptr;
+        if (!proxy || !proxy->scene) {
+            updateSingleAabb(object);
+            continue;
+        }
+        if (reuseBoxes && proxy->boxAt != 0 && proxy->movedAt < proxy->boxAt &&
+            TouchUnchangedBox(broadphase, object->getBroadphaseHandle()))
+            continue;
+        updateSingleAabb(object);
+        proxy->boxAt = proxy->scene->_substep + 1;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Stepping.
 

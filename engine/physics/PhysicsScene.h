@@ -188,7 +188,7 @@ private:
     btCollisionObject* BulletObject(Collider& collider) const;
 
     // Contacts: this step's touching pairs against the last step's, the events that makes, their delivery.
-    void FindTouchingPairs(std::vector<Pair>& out) const;
+    void FindTouchingPairs(std::vector<Pair>& out);
     static void AddTouchingPairs(const btPersistentManifold* manifold, std::vector<Pair>& out);
     void QueuePairChanges(const std::vector<Pair>& current);
     void QueueEnter(const Pair& pair);
@@ -231,6 +231,8 @@ private:
 
     std::vector<Pair> _pairs;          // touching collider pairs after the last step, sorted by key
     std::vector<Pair> _scratchPairs;
+    std::vector<Pair> _manifoldPairs;  // this step's touching pairs in the dispatcher's manifold order
+    std::vector<uint32_t> _pairOrder;  // the last step's: indices into that list that sort it by key
     std::vector<PendingEvent> _events;
     std::vector<PendingEvent> _dispatchQueue;
     std::vector<btCollisionObject*> _scratchObjects;

@@ -88,14 +88,34 @@ void PhysicsScene::CollectContacts() {
     KeepPairs(current);
 }
 
-void PhysicsScene::FindTouchingPairs(std::vector<Pair>& out) const {
-    out.clear();
+// The manifolds keep their order while contacts neither begin nor end, so the last step's sorting order
+// usually sorts this step's pairs too: it is tried first and kept if it gives strictly rising keys over all of
+// them. Otherwise the pairs are sorted again. Pairs of one key come from one manifold and are equal.
+void PhysicsScene::FindTouchingPairs(std::vector<Pair>& out) {
+    std::vector<Pair>& raw = _manifoldPairs;
+    raw.clear();
     btCollisionDispatcher& dispatcher = _bt->dispatcher;
     const int manifolds = dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) AddTouchingPairs(dispatcher.getManifoldByIndexInternal(i), out);
-    std::sort(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
-    out.erase(std::unique(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
-              out.end());
+    for (int i = 0; i < manifolds; ++i) AddTouchingPairs(dispatcher.getManifoldByIndexInternal(i), raw);
+    out.clear();
+    std::vector<uint32_t>& order = _pairOrder;
+    if (order.size() == raw.size()) {
+        bool sorted = true;
+        for (size_t k = 0; k < order.size() && sorted; ++k) {
+            const Pair& pair = raw[order[k]];
+            sorted = out.empty() || out.back().key < pair.key;
+            out.push_back(pair);
+        }
+        if (sorted) return;
+        out.clear();
+    }
+    order.resize(raw.size());
+    for (size_t k = 0; k < raw.size(); ++k) order[k] = static_cast<uint32_t>(k);
+    std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) { return raw[x].key < raw[y].key; });
+    order.erase(std::unique(order.begin(), order.end(), [&](uint32_t x, uint32_t y) { return raw[x].key == raw[y].key; }),
+                order.end());
+    for (uint32_t k : order) out.push_back(raw[k]);
+    if (order.size() != raw.size()) order.clear();  // only a whole permutation may be tried next time
 }
 
 // A manifold of a compound body holds points of several of its colliders: one pair for each that touches.

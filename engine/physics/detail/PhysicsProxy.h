@@ -22,6 +22,9 @@ struct PhysicsProxy {
     // The substep in which the object last moved, changed shape or was awake; see PhysicsScene::Bullet's
     // NearCallback, which skips what two resting objects already know of each other.
     uint32_t movedAt = 0;
+    // One past the substep of the last box update that Bullet worked out in full for this object; 0 before the
+    // first. See PhysicsScene::Bullet's world, which skips box updates that would give the same box.
+    uint32_t boxAt = 0;
 };
 
 // Two objects make a broadphase pair only if their layers collide, they are not parts of one body, one of

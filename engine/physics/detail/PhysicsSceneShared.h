@@ -28,19 +28,6 @@
 
 namespace engine::detail {
 
-// Bullet's world, able to tell its predicted contacts apart. Each substep makes a contact ahead of every fast
-// body that is about to hit something and lets go of it only at the start of the next substep, so between
-// steps such a contact may still name a body that has left the world, and been freed, since.
-class DynamicsWorld final : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-    bool IsPredicted(const btPersistentManifold* manifold) const {
-        return m_predictiveManifolds.findLinearSearch(const_cast<btPersistentManifold*>(manifold)) !=
-               m_predictiveManifolds.size();
-    }
-};
-
 // Points closer than this count as touching (a contact offset); Bullet keeps points a little further apart.
 constexpr float kTouchDistance = 0.01f;
 // Overlap that resting contacts may keep: far below what shows, and enough to keep piles still.
@@ -140,6 +127,25 @@ void PhysicsScene::ListRemove(std::vector<T*>& list, T& item) {
 
 // Bullet objects of one scene, and the callbacks Bullet calls (which read, never change, the world).
 struct PhysicsScene::Bullet {
+    // Bullet updates the box of every awake object every substep, and a trigger stays awake (a ball's trigger
+    // follows the ball, an area sees what sleeps in it). For a trigger that has not moved since its last box
+    // update the new box is the old one, and the broadphase's update then only moves the proxy to the current
+    // stage's list (keeping it in the tree of moving proxies) and counts the call: this world does just that,
+    // so the tree, the pairs and their order stay what Bullet's own update leaves.
+    struct World final : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        static inline bool reuseBoxes = true;  // off only to compare against Bullet's own update
+        void updateAabbs() override;
+
+        // Each substep makes a contact ahead of every fast body about to hit something and lets go of it only
+        // at the start of the next, so between steps such a contact may name a body that has left the world,
+        // and been freed, since.
+        bool IsPredicted(const btPersistentManifold* manifold) const {
+            return m_predictiveManifolds.findLinearSearch(const_cast<btPersistentManifold*>(manifold)) !=
+                   m_predictiveManifolds.size();
+        }
+    };
+
     btDefaultCollisionConfiguration config;
     detail::TriggerOverlapFuncs triggerOverlap;  // before the dispatcher that points at it
     btCollisionDispatcher dispatcher{&config};
@@ -147,7 +153,7 @@ struct PhysicsScene::Bullet {
     btSequentialImpulseConstraintSolver solver;
     btEmptyShape empty;
     detail::PairFilter filter;
-    detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    World world{&dispatcher, &broadphase, &solver, &config};
     btCollisionObject probe;  // carries query shapes through Bullet's pair tests
 
     // Material mixing for each new contact point, and which compound children touched.

@@ -12,6 +12,9 @@ namespace engine::detail {
 
 struct SceneAccess {
     static btDiscreteDynamicsWorld& BulletWorld(PhysicsScene& scene);
+    // Whether every scene keeps the boxes of unmoved triggers instead of having Bullet work them out again
+    // (on by default; the same world either way, which tests compare).
+    static void ReuseUnmovedBoxes(bool reuse);
 };
 
 }  // namespace engine::detail

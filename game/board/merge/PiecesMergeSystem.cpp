@@ -1,6 +1,8 @@
 #include "game/board/merge/PiecesMergeSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -172,14 +174,53 @@ void PiecesMergeSystem::MarkPossibleSearches() {
             begin = end;
             continue;
         }
-        for (size_t a = begin; a < end; ++a)
-            for (size_t b = a + 1; b < end; ++b) {
-                Candidate& ca = _candidates[_byValue[a]];
-                Candidate& cb = _candidates[_byValue[b]];
-                if (!ca.mayFind && reaches(ca, cb)) ca.mayFind = true;
-                if (!cb.mayFind && reaches(cb, ca)) cb.mayFind = true;
-            }
+        if (end - begin > kPairwiseGroup) MarkWithinReachSorted(begin, end, reaches);
+        else
+            for (size_t a = begin; a < end; ++a)
+                for (size_t b = a + 1; b < end; ++b) {
+                    Candidate& ca = _candidates[_byValue[a]];
+                    Candidate& cb = _candidates[_byValue[b]];
+                    if (!ca.mayFind && reaches(ca, cb)) ca.mayFind = true;
+                    if (!cb.mayFind && reaches(cb, ca)) cb.mayFind = true;
+                }
         begin = end;
+    }
+}
+
+// Many free balls of one value (a board of equals): comparing every pair would grow with the square of their
+// number. Sorted by their colliders' x, each ball looks only at those whose x lies within the widest reach of
+// the group; `reaches` still decides, so the marks are those of the all-pairs loop.
+template <class Reaches>
+void PiecesMergeSystem::MarkWithinReachSorted(size_t begin, size_t end, const Reaches& reaches) {
+    float reach = 0.0f;
+    float extent = 0.0f;
+    for (size_t a = begin; a < end; ++a) {
+        const Candidate& c = _candidates[_byValue[a]];
+        if (!std::isfinite(c.centre.x) || !std::isfinite(c.position.x) || !std::isfinite(c.reach) ||
+            !std::isfinite(c.extent)) {
+            for (size_t k = begin; k < end; ++k) _candidates[_byValue[k]].mayFind = true;  // unknown: search
+            return;
+        }
+        reach = std::max(reach, c.reach);
+        extent = std::max(extent, c.extent);
+    }
+    // Above the reach the test allows (its 1.01 on the square), with room for rounding.
+    const float widest = (reach + extent + 0.05f) * 1.01f + 0.01f;
+    const auto first = _byValue.begin() + static_cast<std::ptrdiff_t>(begin);
+    const auto last = _byValue.begin() + static_cast<std::ptrdiff_t>(end);
+    std::sort(first, last, [this](uint32_t a, uint32_t b) { return _candidates[a].centre.x < _candidates[b].centre.x; });
+    for (auto it = first; it != last; ++it) {
+        Candidate& from = _candidates[*it];
+        if (from.mayFind) continue;
+        const float low = from.position.x - widest;
+        const float high = from.position.x + widest;
+        auto to = std::lower_bound(first, last, low,
+                                   [this](uint32_t i, float x) { return _candidates[i].centre.x < x; });
+        for (; to != last && _candidates[*to].centre.x <= high; ++to)
+            if (to != it && reaches(from, _candidates[*to])) {
+                from.mayFind = true;
+                break;
+            }
     }
 }
 

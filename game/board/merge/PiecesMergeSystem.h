@@ -88,6 +88,10 @@ private:
     };
     // Marks the candidates whose search can find a partner at all; the others need no search this step.
     void MarkPossibleSearches();
+    // Up to this many free balls of one value are compared pair by pair; more are swept along x.
+    static constexpr size_t kPairwiseGroup = 8;
+    template <class Reaches>
+    void MarkWithinReachSorted(size_t begin, size_t end, const Reaches& reaches);
 
     // The step's candidates, kept between steps so that a step allocates nothing.
     std::vector<engine::ObjRef<Piece>> _stepPieces;

@@ -4,9 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include <btBulletDynamicsCommon.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/detail/SceneAccess.h"
 #include "support/PhysicsFixture.h"
 
 using namespace engine;
@@ -627,6 +630,110 @@ TEST(PhysicsDeterminismTest, SameWorldSteppedTwiceFromTheSameStartGivesBitIdenti
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(glm::vec3)), 0);
     LayerTable::Reset();
+}
+
+// A pile whose balls carry a trigger each (as the game's balls do) in a static trigger area, stepped through
+// falling, settling, a blast and a teleport of a sleeping ball. Returns the balls' poses, the stays heard and
+// the broadphase's pairs in their order (as positions in the world's object list).
+struct TriggerPileRun {
+    std::vector<glm::vec3> poses;
+    int stays = 0;
+    std::vector<int> pairs;
+};
+
+TriggerPileRun RunTriggerPile(bool reuseBoxes) {
+    detail::SceneAccess::ReuseUnmovedBoxes(reuseBoxes);
+    World w;
+    LayerTable::Reset();
+    auto material = std::make_shared<PhysicMaterial>("ball");
+    UseGameSettings(PhysicsWorld::Get().DefaultScene(), material);
+    auto box = [](const std::string& n, glm::vec3 p, glm::vec3 s) {
+        GameObject* go = GameObject::Create(n);
+        go->GetTransform().SetPosition(p);
+        go->AddComponent<BoxCollider>()->SetSize(s);
+        return go;
+    };
+    BuildBoard(box);
+    GameObject* area = box("area", {0.0f, 1.5f, 0.0f}, {6.0f, 3.0f, 4.0f});
+    area->GetComponent<Collider>()->SetIsTrigger(true);
+    auto* areaLog = area->AddComponent<testing_support::ContactRecorder>();
+    std::vector<GameObject*> balls = DropBalls(40, [&](const std::string& n, glm::vec3 p) {
+        GameObject* go = GameObject::Create(n);
+        go->GetTransform().SetPosition(p);
+        go->AddComponent<Rigidbody>();
+        go->AddComponent<SphereCollider>()->SetSharedMaterial(material);
+        GameObject* sensor = GameObject::Create(n + "-sensor");
+        sensor->GetTransform().SetParent(&go->GetTransform(), false);
+        auto* trigger = sensor->AddComponent<SphereCollider>();
+        trigger->SetIsTrigger(true);
+        trigger->SetRadius(0.45f);
+        return go;
+    });
+    for (int i = 0; i < 250; ++i) w.FixedStep();
+    balls[3]->GetComponent<Rigidbody>()->AddExplosionForce(300.0f, {0.0f, 1.0f, 0.0f}, 3.0f);
+    for (int i = 0; i < 150; ++i) w.FixedStep();
+    for (GameObject* b : balls)
+        if (b->GetComponent<Rigidbody>()->IsSleeping()) {
+            b->GetTransform().SetPosition(b->GetTransform().Position() + glm::vec3(0.0f, 4.0f, 0.0f));
+            break;
+        }
+    for (int i = 0; i < 100; ++i) w.FixedStep();
+
+    TriggerPileRun run;
+    for (GameObject* b : balls) {
+        run.poses.push_back(b->GetTransform().Position());
+        const glm::quat q = b->GetTransform().Rotation();
+        run.poses.emplace_back(q.x, q.y, q.z);
+    }
+    run.stays = areaLog->stays;
+    btDiscreteDynamicsWorld& bt = detail::SceneAccess::BulletWorld(PhysicsWorld::Get().DefaultScene());
+    const btBroadphasePairArray& pairs = bt.getBroadphase()->getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i)
+        for (const btBroadphaseProxy* proxy : {pairs[i].m_pProxy0, pairs[i].m_pProxy1})
+            run.pairs.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getWorldArrayIndex());
+    detail::SceneAccess::ReuseUnmovedBoxes(true);
+    return run;
+}
+
+// Unmoved triggers keep their boxes instead of Bullet working them out again; the world must be the one that
+// Bullet's own updates give, to the bit and to the order of its pairs.
+TEST(PhysicsDeterminismTest, KeptTriggerBoxesGiveTheSameWorldAsBulletsOwnUpdates) {
+    const TriggerPileRun kept = RunTriggerPile(true);
+    const TriggerPileRun updated = RunTriggerPile(false);
+    ASSERT_EQ(kept.poses.size(), updated.poses.size());
+    EXPECT_EQ(std::memcmp(kept.poses.data(), updated.poses.data(), kept.poses.size() * sizeof(glm::vec3)), 0);
+    EXPECT_GT(updated.stays, 0);
+    EXPECT_EQ(kept.stays, updated.stays);
+    EXPECT_EQ(kept.pairs, updated.pairs);
+    LayerTable::Reset();
+}
+
+// Contacts are sorted in the last step's order when that still sorts them: one ending and another beginning
+// in the same step keep the count but not the order, and must still give the right exit and enter.
+TEST_F(PhysicsSceneTest, AContactReplacedByAnotherInOneStepGivesItsExitAndEnter) {
+    Floor();
+    GameObject* a = Ball("a", {-2.0f, 0.5f, 0.0f});
+    GameObject* b = Ball("b", {0.0f, 0.5f, 0.0f});
+    GameObject* c = Ball("c", {2.0f, 0.5f, 0.0f});
+    GameObject* pad = Box("pad", {30.0f, -0.5f, 0.0f}, {2.0f, 1.0f, 2.0f});  // beyond the floor
+    auto* aLog = a->AddComponent<ContactRecorder>();
+    auto* bLog = b->AddComponent<ContactRecorder>();
+    auto* padLog = pad->AddComponent<ContactRecorder>();
+    Steps(60);
+    ASSERT_EQ(aLog->enters, 1);
+    ASSERT_TRUE(Body(a).IsSleeping());
+
+    a->GetTransform().SetPosition({30.0f, 0.5f, 0.0f});  // from the floor onto the pad, asleep
+    Steps(1);
+    EXPECT_EQ(aLog->exits, 1);
+    EXPECT_EQ(aLog->enters, 2);
+    EXPECT_EQ(aLog->others.back(), "pad");
+    EXPECT_EQ(padLog->enters, 1);
+    EXPECT_EQ(bLog->enters + bLog->exits, 1);  // b only ever touched the floor
+    Steps(10);
+    EXPECT_EQ(aLog->exits, 1);
+    EXPECT_EQ(padLog->exits, 0);
+    EXPECT_NEAR(Pos(c).y, 0.5f, 0.02f);
 }
 
 }  // namespace

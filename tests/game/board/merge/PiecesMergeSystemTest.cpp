@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "MergeFixture.h"
 #include "engine/core/Log.h"
@@ -132,6 +133,27 @@ TEST_F(PiecesMergeSystemTest, APairAtTheEdgeOfTheMagnetMergesExactlyWhenTheSearc
         EXPECT_EQ(found, gap < 0.0f);
         EXPECT_EQ(mergeSystem->CheckMerges(), found);
         EXPECT_EQ(b->CurrentState(), found ? S::ACTING : S::IDLE);
+    }
+}
+
+// Past a handful of free balls of one value the pre-check sweeps along x instead of comparing every pair; the
+// pair at the edge of the reach must still merge exactly when the search reaches it, and none of the others.
+TEST_F(PiecesMergeSystemTest, AmongManyEqualBallsOnlyThePairWithinReachMerges) {
+    for (float gap : {-0.02f, 0.02f}) {
+        SCOPED_TRACE(gap);
+        manager->RestartProgression();
+        Frames(1);
+        std::vector<Piece*> row;
+        for (int i = 0; i < 12; ++i) row.push_back(Ball(1, -50.0f + 4.0f * static_cast<float>(i)));
+        Piece* a = Ball(1, 5.0f);
+        const float edge = MergeOf(a)->MagnetRadius() + PieceMergeBehavior::SPHERE_SEARCH_MARGIN +
+                           a->GetPiecePhysics()->BoundingSphereRadius();
+        Piece* b = Ball(1, 5.0f + edge + gap);
+        Steps(1);
+        EXPECT_EQ(mergeSystem->CheckMerges(), gap < 0.0f);
+        EXPECT_EQ(a->CurrentState(), gap < 0.0f ? S::ACTING : S::IDLE);
+        EXPECT_EQ(b->CurrentState(), gap < 0.0f ? S::ACTING : S::IDLE);
+        for (Piece* p : row) EXPECT_EQ(p->CurrentState(), S::IDLE);
     }
 }
 
