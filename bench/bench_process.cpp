@@ -2,8 +2,9 @@
 // how much faster than real time a headless autoplay simulates on one core, and what memory a ten-minute run
 // holds. Every run gets a fresh temporary data folder, so no save from an earlier run changes what is measured.
 //
-//   bench_process                       7 start-up pairs, 3 pinned throughput runs, one 600 s memory run
-//   bench_process --quick               3 pairs, one 100-shot run, a 120 s memory run
+//   bench_process                       7 start-up triples (fresh folder, --help, filled folder), 3 pinned
+//                                       throughput runs, one 600 s memory run
+//   bench_process --quick               3 triples, one 100-shot run, a 120 s memory run
 //   bench_process --tierfall PATH       another executable (default: the tierfall beside this program)
 //   bench_process --cpu N               the CPU the throughput runs are pinned to (default: the last allowed)
 #include <benchmark/benchmark.h>
@@ -25,6 +26,8 @@ namespace {
 
 constexpr const char* kFirstFrameLine = "autoplay: first gameplay frame";
 constexpr double kTargetSpeedUp = 50.0;     // game seconds per wall second
+constexpr double kTargetCpuSpeedUp = 100.0; // game seconds per CPU second of the pinned run
+constexpr double kTargetStartup = 2.5;      // start-up against the --help baseline
 constexpr double kTargetPeakMb = 200.0;
 constexpr double kAllowedGrowth = 0.02;     // resident memory after minute 1 may move this much and count as flat
 constexpr long kSeed = 7;
@@ -46,9 +49,10 @@ struct StartupSample {
     double inProcessMs = 0;   // the run's own startup_ms
 };
 std::vector<StartupSample> g_startups;
+std::vector<StartupSample> g_returningStartups;  // on a data folder that an earlier run filled
 std::vector<double> g_helpExits;
 struct ThroughputRun {
-    double gameSeconds = 0, wallSeconds = 0, spawnToExit = 0;
+    double gameSeconds = 0, wallSeconds = 0, spawnToExit = 0, cpuSeconds = 0;
     long frames = 0, shots = 0;
 };
 std::vector<ThroughputRun> g_throughput;
@@ -79,13 +83,24 @@ double Number(const nlohmann::json& j, const char* key) {
     return it != j.end() && it->is_number() ? it->get<double>() : -1.0;
 }
 
-// Runs the game headless in a fresh data folder; an empty result's `error` says what went wrong.
-bench::ChildResult RunGame(std::vector<std::string> args, const bench::ChildOptions& options) {
+// Runs the game headless in a fresh data folder; an empty result's `error` says what went wrong. `prepare`
+// runs first on the same folder (a returning player's saves), unmeasured.
+bench::ChildResult RunGame(std::vector<std::string> args, const bench::ChildOptions& options,
+                           std::vector<std::string> prepare = {}) {
     bench::TempFolder data("tierfall-bench");
     if (data.Path().empty()) {
         bench::ChildResult failed;
         failed.error = "cannot make a temporary data folder";
         return failed;
+    }
+    if (!prepare.empty()) {
+        prepare.insert(prepare.end(), {"--data-dir", data.Path()});
+        bench::ChildResult first = bench::RunChild(g_config.program, prepare, bench::ChildOptions{});
+        if (!first.error.empty() || first.exitCode != 0) {
+            first.error = "the preparing run failed: " +
+                          (first.error.empty() ? "exit status " + std::to_string(first.exitCode) : first.error);
+            return first;
+        }
     }
     args.insert(args.end(), {"--data-dir", data.Path()});
     return bench::RunChild(g_config.program, args, options);
@@ -104,13 +119,14 @@ void Fail(benchmark::State& state, const std::string& what, const std::string& w
     state.SkipWithError(why.c_str());
 }
 
-void Startup(benchmark::State& state) {
+// A first start writes every save file once (each made durable with fsync); a returning player's start reads them.
+void StartupOn(benchmark::State& state, bool returning) {
     for (auto _ : state) {
         bench::ChildOptions options;
         options.watchStderr = kFirstFrameLine;
         options.timeoutSeconds = 60;
-        const bench::ChildResult r =
-            RunGame({"--headless", "--autoplay", "--seed", std::to_string(kSeed), "--shots", "0"}, options);
+        const std::vector<std::string> args{"--headless", "--autoplay", "--seed", std::to_string(kSeed), "--shots", "0"};
+        const bench::ChildResult r = RunGame(args, options, returning ? args : std::vector<std::string>{});
         const nlohmann::json summary = Summary(r);
         std::string why = Failure(r, summary);
         if (why.empty() && r.secondsToLine < 0) why = std::string("no \"") + kFirstFrameLine + "\" line on stderr";
@@ -121,9 +137,13 @@ void Startup(benchmark::State& state) {
         state.SetIterationTime(r.secondsToLine);
         state.counters["in_process_ms"] = Number(summary, "startup_ms");
         state.counters["exit_ms"] = r.secondsToExit * 1000.0;
-        g_startups.push_back({r.secondsToLine, r.secondsToExit, Number(summary, "startup_ms")});
+        (returning ? g_returningStartups : g_startups)
+            .push_back({r.secondsToLine, r.secondsToExit, Number(summary, "startup_ms")});
     }
 }
+
+void Startup(benchmark::State& state) { StartupOn(state, false); }
+void ReturningStartup(benchmark::State& state) { StartupOn(state, true); }
 
 // Spawning the same executable to print its help and exit: what the loader and the process cost before any game.
 void HelpExit(benchmark::State& state) {
@@ -151,7 +171,7 @@ void Throughput(benchmark::State& state) {
         const nlohmann::json summary = Summary(r);
         std::string why = Failure(r, summary);
         ThroughputRun run{Number(summary, "game_seconds"), Number(summary, "wall_seconds"), r.secondsToExit,
-                          static_cast<long>(Number(summary, "frames")), static_cast<long>(Number(summary, "shots"))};
+                          r.cpuSeconds, static_cast<long>(Number(summary, "frames")), static_cast<long>(Number(summary, "shots"))};
         if (why.empty() && !(run.wallSeconds > 0 && run.gameSeconds > 0)) why = "no game or wall seconds in the summary";
         if (!why.empty()) {
             Fail(state, "throughput", why);
@@ -159,6 +179,7 @@ void Throughput(benchmark::State& state) {
         }
         state.SetIterationTime(run.wallSeconds);
         state.counters["game_per_wall"] = run.gameSeconds / run.wallSeconds;
+        if (run.cpuSeconds > 0) state.counters["game_per_cpu"] = run.gameSeconds / run.cpuSeconds;
         g_throughput.push_back(run);
     }
 }
@@ -191,6 +212,8 @@ void Register() {
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("HelpExit", &HelpExit)->Arg(i)->ArgName("sample")->Iterations(1)->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("ReturningStartup", &ReturningStartup)->Arg(i)->ArgName("sample")->Iterations(1)
+            ->UseManualTime()->Unit(benchmark::kMillisecond);
     }
     for (int i = 0; i < g_config.throughputRuns; ++i)
         benchmark::RegisterBenchmark("Throughput", &Throughput)->Arg(i)->ArgName("run")->Iterations(1)
@@ -217,6 +240,18 @@ void PrintStartup() {
     std::printf("  in-process startup_ms                       %8.1f ms\n", Median(inProcess));
     std::printf("  spawn -> exit of the --shots 0 run          %8.1f ms\n", Median(exits));
     std::printf("  baseline: spawn -> exit of --help           %8.1f ms\n", base);
+    std::printf("  target: first gameplay frame at most %.1fx the baseline (%s)\n", kTargetStartup,
+                Verdict(base > 0 && Median(line) <= kTargetStartup * base));
+    if (g_returningStartups.empty()) return;
+    std::vector<double> again, againInProcess;
+    for (const StartupSample& s : g_returningStartups) {
+        again.push_back(s.toFirstFrame * 1000.0);
+        againInProcess.push_back(s.inProcessMs);
+    }
+    std::printf("  on a data folder an earlier run filled (%zu samples, the same interleaving):\n", again.size());
+    std::printf("  spawn -> \"first gameplay frame\" on stderr   %8.1f ms   (%.2fx the baseline, %s)\n", Median(again),
+                base > 0 ? Median(again) / base : 0.0, Verdict(base > 0 && Median(again) <= kTargetStartup * base));
+    std::printf("  in-process startup_ms                       %8.1f ms\n", Median(againInProcess));
 }
 
 void PrintThroughput() {
@@ -224,16 +259,21 @@ void PrintThroughput() {
     std::vector<double> ratios;
     std::printf("\nthroughput: --autoplay --seed %ld --shots %ld, headless, pinned to CPU %d\n", kSeed, g_config.shots,
                 g_config.cpu);
-    std::printf("  run  shots  frames  game s   wall s  spawn->exit s  game s / wall s\n");
+    std::vector<double> cpuRatios;
+    std::printf("  run  shots  frames  game s   wall s  spawn->exit s  game s / wall s  CPU s  game s / CPU s\n");
     for (size_t i = 0; i < g_throughput.size(); ++i) {
         const ThroughputRun& t = g_throughput[i];
         ratios.push_back(t.gameSeconds / t.wallSeconds);
-        std::printf("  %3zu  %5ld  %6ld  %6.1f  %7.2f  %13.2f  %15.1f\n", i, t.shots, t.frames, t.gameSeconds,
-                    t.wallSeconds, t.spawnToExit, ratios.back());
+        cpuRatios.push_back(t.cpuSeconds > 0 ? t.gameSeconds / t.cpuSeconds : 0.0);
+        std::printf("  %3zu  %5ld  %6ld  %6.1f  %7.2f  %13.2f  %15.1f  %5.2f  %14.1f\n", i, t.shots, t.frames,
+                    t.gameSeconds, t.wallSeconds, t.spawnToExit, ratios.back(), t.cpuSeconds, cpuRatios.back());
     }
     const double m = Median(ratios);
     std::printf("  median of %zu runs: %.1fx real time   target: at least %.0fx (%s)\n", ratios.size(), m, kTargetSpeedUp,
                 Verdict(m >= kTargetSpeedUp));
+    const double c = Median(cpuRatios);
+    std::printf("  median game s per CPU s (user + sys): %.1fx   target: at least %.0fx (%s)\n", c, kTargetCpuSpeedUp,
+                Verdict(c >= kTargetCpuSpeedUp));
 }
 
 void PrintMemory() {

@@ -126,6 +126,8 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     }
     result.secondsToExit = Since(start);
     result.maxRssKb = usage.ru_maxrss;
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+    result.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     result.started = !execFailed;
     if (WIFEXITED(status) && !execFailed) result.exitCode = WEXITSTATUS(status);
     if (result.timedOut) result.error = "killed after " + std::to_string(options.timeoutSeconds) + " s";

@@ -20,6 +20,7 @@ struct ChildResult {
     double secondsToLine = -1;  // spawn to the watched stderr line; -1 when it never came
     double secondsToExit = -1;  // spawn to the end of the process
     long maxRssKb = 0;          // the child's peak resident memory, as the kernel counted it at exit
+    double cpuSeconds = 0;      // the child's user + system CPU time: what a shared machine's load does not inflate
     std::string out;
     std::string err;
     std::string error;          // why it did not start or finish

@@ -131,7 +131,8 @@ void Graphics::Render() {
         for (size_t j = i; j > 0 && before(_cameras[j], _cameras[j - 1]); --j) std::swap(_cameras[j], _cameras[j - 1]);
     // A component may render or destroy cameras while we draw; take the list as it is now.
     _cameraPass.assign(_cameras.begin(), _cameras.end());
-    for (Camera* camera : _cameraPass) RenderCamera(*camera);
+    if (_cameraPassEnabled)
+        for (Camera* camera : _cameraPass) RenderCamera(*camera);
 
     for (auto* list : {&_overlays, &_topOverlays}) {
         if (list->empty()) continue;

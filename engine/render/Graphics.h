@@ -52,6 +52,11 @@ public:
     void Render() override;
     void EndFrame() override;
 
+    // Off: Render skips the cameras (no culling, no draw lists), for a run that never shows a picture; cameras
+    // rendered by hand still draw. On by default, so that tests count draws through the null backend.
+    void SetCameraPassEnabled(bool on) { _cameraPassEnabled = on; }
+    bool CameraPassEnabled() const { return _cameraPassEnabled; }
+
     // Draws one camera now into its target or the screen picture.
     void RenderCamera(Camera& camera);
     // Draws `source` over the whole of `destination` (null: the screen) through the material, which receives it
@@ -97,6 +102,7 @@ private:
     int _nextOverlay = 1;
     std::string _pendingScreenshot;
     FrameStats _stats;
+    bool _cameraPassEnabled = true;
     int _depth = 0;  // nested RenderCamera calls (a component rendering a camera by hand)
 };
 

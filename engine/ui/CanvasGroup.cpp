@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeCast.h"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ GroupState CombineGroups(const GroupState& parent, const GameObject& child, bool
     GroupState s = parent;
     ignoredParents = false;
     for (const auto& c : child.Components()) {
-        const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+        const auto* g = SearchCast<const CanvasGroup>(c.get());
         if (!g || g->IsDestroyed() || !g->Enabled()) continue;
         if (g->IgnoreParentGroups()) {
             s = GroupState{};
@@ -46,7 +47,7 @@ GroupState EffectiveGroupState(const GameObject& object) {
         ++depth;
         bool stops = false;
         for (const auto& c : go.Components())
-            if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && !g->IsDestroyed() && g->Enabled())
+            if (const auto* g = SearchCast<const CanvasGroup>(c.get()); g && !g->IsDestroyed() && g->Enabled())
                 stops = stops || g->IgnoreParentGroups();
         if (stops) break;
     }

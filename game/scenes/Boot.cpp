@@ -115,6 +115,13 @@ bool InstallPlatform(engine::World& world, const CommandLine& options) {
     return windowed;
 }
 
+void SkipUnseenPictures(engine::World& world, MainSceneOptions& sceneOptions) {
+    // Nothing is shown without a window: culling and draw lists for the null backend and the balls' number
+    // texts are pure cost. The game itself plays the same.
+    if (engine::Graphics* graphics = world.GetModule<engine::Graphics>()) graphics->SetCameraPassEnabled(false);
+    sceneOptions.blankNumberTextures = true;
+}
+
 long RunFrames(engine::World& world, const CommandLine& options, bool windowed) {
     engine::Application::RunOptions run;
     run.maxFrames = options.frames;
@@ -179,7 +186,6 @@ int RunGame(const CommandLine& options) {
     if (options.seedGiven || options.autoplay) sceneOptions.shopSeed = options.seed;
     sceneOptions.complianceCheck = SetUpCompliance(options);
     std::shared_ptr<AutoplayStats> stats = sceneOptions.stats;
-    SetMainSceneOptions(std::move(sceneOptions));
     LoaderSceneOptions loaderOptions;
     loaderOptions.adSeed = options.seed;
     SetLoaderSceneOptions(loaderOptions);
@@ -193,6 +199,8 @@ int RunGame(const CommandLine& options) {
     {
         engine::World world;
         const bool windowed = InstallPlatform(world, options);
+        if (!windowed) SkipUnseenPictures(world, sceneOptions);
+        SetMainSceneOptions(std::move(sceneOptions));
         RegisterScenes();
         world.Scenes().LoadScene(Ostrel::Scenes::TOV_LOADER);
         const long frames = RunFrames(world, options, windowed);

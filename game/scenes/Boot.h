@@ -9,6 +9,8 @@ class World;
 
 namespace Tierfall {
 
+struct MainSceneOptions;
+
 // Exit status of a start refused because another copy of the game holds the data folder.
 constexpr int EXIT_DATA_FOLDER_IN_USE = 3;
 
@@ -28,6 +30,9 @@ int PrepareProcess(const CommandLine& options);
 // when no display can be had), SDL input and the sound device. Headless: the null renderer, scripted input and
 // silence. Returns whether a window is open.
 bool InstallPlatform(engine::World& world, const CommandLine& options);
+// For a run without a window: the world draws no cameras and the main scene makes its balls' number textures
+// blank (same size, no text); nothing that plays changes.
+void SkipUnseenPictures(engine::World& world, MainSceneOptions& sceneOptions);
 // Runs frames until quit (window closed, Ctrl-C, SIGTERM) or --frames; windowed runs are paced to the frame
 // rate. Returns the number of frames run.
 long RunFrames(engine::World& world, const CommandLine& options, bool windowed);

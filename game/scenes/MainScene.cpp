@@ -21,6 +21,7 @@
 #include "game/board/PiecesManager.h"
 #include "game/board/behaviors/PieceBehaviorsSetup.h"
 #include "game/board/merge/PiecesMergeSystem.h"
+#include "game/board/render/NumberTextureGenerator.h"
 #include "game/board/render/PieceSkin.h"
 #include "game/boosters/BoosterTemplate.h"
 #include "game/boosters/BoostersManager.h"
@@ -262,6 +263,7 @@ void BuildMainScene(engine::Scene&) {
     auto* levels = GameObject::Create("LevelsManager")->AddComponent<LevelsManager>();
     auto* pieces = GameObject::Create("PiecesManager")->AddComponent<PiecesManager>();
     pieces->SetLevelsManager(levels);
+    if (Options().blankNumberTextures) pieces->SetTextureGenerator(std::make_shared<BlankNumberTextureGenerator>());
     pieces->GetGameObject().AddComponent<BalancedBallNudger>()->SetPiecesManager(pieces);
     PieceBehaviorsSetup::WireSkinSwap(*pieces);
     camera->SetBoardFrame(boardConfig.Frame());

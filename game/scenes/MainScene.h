@@ -30,6 +30,8 @@ struct MainSceneOptions {
     std::optional<uint64_t> shopSeed;      // the shop's own random stream; none: a fresh seed per run
     // The real-name check of the Chinese distribution runs over the game.
     bool complianceCheck = false;
+    // Nobody sees the balls (no window): their number textures are left blank.
+    bool blankNumberTextures = false;
 };
 
 // Read by the next build of the main scene.

@@ -13,11 +13,20 @@ namespace Tierfall {
 bool GameplayInput::UpdateInput() {
     // Switched off while something holds play (the real-name check).
     if (!Enabled()) return false;
+    // With nothing pressed, held or released and no shot waiting, the frame ends the same over the interface or
+    // not; the hit test walks every canvas, so it waits for a frame where its answer matters.
+    if (!_buttonDownPressed && !_shoot && !AnyInput()) return false;
     // A touch that began over the interface belongs to the interface; one that began on the board keeps going.
     if (IsOverUI() && !_buttonDownPressed) return false;
     const bool moved = UpdateMovement();
     const bool shot = UpdateTouch();
     return moved || shot;
+}
+
+bool GameplayInput::AnyInput() {
+    return engine::Input::TouchCount() > 0 || engine::Input::GetKey(engine::KeyCode::LeftArrow) ||
+           engine::Input::GetKey(engine::KeyCode::RightArrow) || engine::Input::GetKeyDown(engine::KeyCode::Space) ||
+           engine::Input::GetButtonUp("Fire1");
 }
 
 bool GameplayInput::IsOverUI() const {

@@ -26,6 +26,8 @@ public:
     bool UpdateInput();
     // The mouse pointer or the first touch is over an interface element.
     bool IsOverUI() const;
+    // Anything this input reads: a touch or the mouse button down, a movement key held, the shot key or button.
+    static bool AnyInput();
     bool UpdateMovement();
     bool UpdateTouch();
     bool UpdateMovementKeyboard();

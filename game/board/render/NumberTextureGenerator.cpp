@@ -63,4 +63,12 @@ std::shared_ptr<engine::Texture2D> FontNumberTextureGenerator::GenerateTextureFr
     return texture;
 }
 
+std::shared_ptr<engine::Texture2D> BlankNumberTextureGenerator::GenerateTextureFrom(const PieceNumbers& numbers,
+                                                                                    float, float) {
+    auto texture = std::make_shared<engine::Texture2D>(_textureSize, _textureSize, true);
+    texture->SetName("Number " + numbers.GetText());
+    texture->Apply();
+    return texture;
+}
+
 }  // namespace Tierfall

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/render/Font.h"
 #include "engine/render/Texture.h"
 #include "game/board/render/PieceNumbers.h"
 
@@ -34,12 +35,25 @@ std::shared_ptr<engine::Texture2D> PieceNumbersPool::GenerateTexture(const Piece
                                                                      PieceNumbers& numbers, const std::string& text,
                                                                      int skinId) {
     numbers.SetText(text);
-    const glm::vec2 size = numbers.TextBounds();
+    // Nobody sees a blank texture's framing: no need to draw the text once more to measure it.
+    const glm::vec2 size = _textureGenerator->DrawsText() ? MeasureText(numbers) : glm::vec2(0.0f);
     const float objectSize = std::max(size.x, size.y);
     const float margin = TextureMargin(_numbersPieceData, size.x, size.y);
     std::shared_ptr<engine::Texture2D> texture = _textureGenerator->GenerateTextureFrom(numbers, objectSize, margin);
     _numbersPool[{pieceValue.GetTierGlobal(), skinId}] = texture;
     return texture;
+}
+
+glm::vec2 PieceNumbersPool::MeasureText(const PieceNumbers& numbers) {
+    const NumberText& number = numbers.Number();
+    const std::shared_ptr<engine::Font>& font = number.font ? number.font : engine::Font::Default();
+    auto found = _measured.find(number.text);
+    if (found != _measured.end() && found->second.font == font && found->second.pixelHeight == number.pixelHeight &&
+        found->second.outlineWidth == number.outlineWidth)
+        return found->second.size;
+    const MeasuredText measured{font, number.pixelHeight, number.outlineWidth, numbers.TextBounds()};
+    _measured.insert_or_assign(number.text, measured);
+    return measured.size;
 }
 
 void PieceNumbersPool::RemoveTexture(const PieceValue& pieceValue) {

@@ -7,13 +7,16 @@
 #include <string>
 #include <utility>
 
+#include <glm/vec2.hpp>
+
 #include "game/base/PieceValue.h"
 #include "game/board/render/NumberTextureGenerator.h"
 #include "game/data/NumbersPieceData.h"
 
 namespace engine {
+class Font;
 class Texture2D;
-}
+}  // namespace engine
 
 namespace Tierfall {
 
@@ -27,7 +30,7 @@ public:
     /// The cached texture of the value's global tier in that skin, or null.
     std::shared_ptr<engine::Texture2D> GetTexture(const PieceValue& pieceValue, int skinId = 0) const;
     /// Draws the number object (its text set to `text`) into a new texture and caches it under the global tier
-    /// and the skin.
+    /// and the skin. The text's inked box is measured once per text, font and size and kept.
     std::shared_ptr<engine::Texture2D> GenerateTexture(const PieceValue& pieceValue, PieceNumbers& numbers,
                                                        const std::string& text, int skinId = 0);
     /// Drops the value's texture in every skin.
@@ -42,7 +45,17 @@ public:
     static float TextureMargin(const NumbersPieceData& data, float width, float height);
 
 private:
+    // The inked box of a text at the measuring size: the same in every skin and on every later board.
+    struct MeasuredText {
+        std::shared_ptr<engine::Font> font;
+        float pixelHeight = 0.0f;
+        float outlineWidth = 0.0f;
+        glm::vec2 size{0.0f};
+    };
+    glm::vec2 MeasureText(const PieceNumbers& numbers);
+
     std::shared_ptr<NumberTextureGenerator> _textureGenerator;
+    std::map<std::string, MeasuredText, std::less<>> _measured;
     // Keyed by (global tier, skin id): ordered by tier first, so a range of tiers is one range of keys.
     std::map<std::pair<int, int>, std::shared_ptr<engine::Texture2D>> _numbersPool;
     NumbersPieceData _numbersPieceData;

@@ -69,6 +69,22 @@ TEST_F(GraphicsTest, CameraDrawsWhatItsMaskAndViewAllow) {
     EXPECT_EQ(graphics->LastFrameStats().drawCalls, 2);
 }
 
+TEST_F(GraphicsTest, WithoutTheCameraPassOnlyCamerasRenderedByHandDraw) {
+    Ball({0, 0, 0});
+    graphics->SetCameraPassEnabled(false);
+    Frames(2);
+    EXPECT_EQ(graphics->LastFrameStats().cameras, 0);
+    EXPECT_EQ(Draws(), 0);
+    // A texture made through a camera (the shop's icons) still gets its picture.
+    camera->Render();
+    EXPECT_EQ(graphics->LastFrameStats().drawCalls, 1);
+    EXPECT_EQ(Draws(), 1);
+    graphics->SetCameraPassEnabled(true);
+    Frames(1);
+    EXPECT_EQ(graphics->LastFrameStats().cameras, 1);
+    EXPECT_EQ(Draws(), 2);
+}
+
 TEST_F(GraphicsTest, LinesAndParticlesDrawOnlyWhenThereIsSomethingToDraw) {
     auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
     auto* fx = GameObject::Create("Fx")->AddComponent<ParticleSystem>();

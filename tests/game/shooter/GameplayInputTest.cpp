@@ -68,4 +68,25 @@ TEST_F(GameplayInputTest, LiftingTheFingerRequestsAShotWithoutAnyMovement) {
     EXPECT_FLOAT_EQ(recorder.shots.at(0).Position.x, 0.0f);
 }
 
+TEST_F(GameplayInputTest, TheShotKeyShootsOnlyWithTheMouseOffTheInterface) {
+    // Idle frames skip the interface hit test; the key's own frame must still be read, and still be refused over
+    // the interface.
+    struct Case {
+        glm::vec2 mouse;
+        int shots;
+    };
+    ASSERT_NE(StartAndWaitForBall(), nullptr);
+    for (const Case& c : {Case{kOverUi, 0}, Case{kBoard, 1}}) {
+        SCOPED_TRACE(c.shots);
+        ASSERT_NE(WaitForReadyBall(), nullptr);
+        const int before = ShotsInLevel();
+        Script().MouseMove(c.mouse);
+        Frames(3);
+        Script().KeyPress(engine::KeyCode::Space);
+        Frames(3);
+        EXPECT_EQ(ShotsInLevel() - before, c.shots);
+        EXPECT_EQ(input->IsOverUI(), c.mouse == kOverUi);
+    }
+}
+
 }  // namespace

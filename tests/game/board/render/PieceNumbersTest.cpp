@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Texture.h"
@@ -114,6 +116,41 @@ TEST_F(PieceNumbersPoolTest, EachSkinKeepsItsOwnTextureOfATier) {
     pool.GenerateTexture(PieceValue(8, 1), *numbers, "8", 7);
     pool.RemoveTexturesBelow(PieceValue(16, 1).GetTierGlobal());
     EXPECT_EQ(pool.Count(), 1u);
+}
+
+TEST_F(PieceNumbersPoolTest, AKeptMeasureServesOnlyTheSameTextFontAndSize) {
+    // "8" is measured for the first skin; the second skin's "8" is drawn from the kept measure and must come out as
+    // a fresh pool draws it. A size change must not reuse the old measure (it would frame the text too tightly).
+    auto pixels = [](const std::shared_ptr<engine::Texture2D>& t) {
+        return t ? t->Pixels32() : std::vector<glm::u8vec4>{};
+    };
+    auto kept = pool.GenerateTexture(PieceValue(8, 1), *numbers, "8", 1);
+    auto again = pool.GenerateTexture(PieceValue(8, 1), *numbers, "8", 2);
+    PieceNumbersPool fresh{nullptr, NumbersPieceData{}};
+    EXPECT_EQ(pixels(again), pixels(fresh.GenerateTexture(PieceValue(8, 1), *numbers, "8")));
+    EXPECT_EQ(pixels(again), pixels(kept));
+
+    numbers->Number().pixelHeight = 64.0f;
+    numbers->Number().outlineWidth = 20.0f;
+    auto resized = pool.GenerateTexture(PieceValue(8, 1), *numbers, "8", 3);
+    PieceNumbersPool freshResized{nullptr, NumbersPieceData{}};
+    EXPECT_EQ(pixels(resized), pixels(freshResized.GenerateTexture(PieceValue(8, 1), *numbers, "8")));
+    EXPECT_NE(pixels(resized), pixels(kept));
+}
+
+TEST_F(PieceNumbersPoolTest, BlankTexturesKeepTheSizeAndTheCacheButHoldNoText) {
+    // The headless game's textures: nobody sees them, but they take the same memory and cache slots.
+    PieceNumbersPool blank{std::make_shared<Tierfall::BlankNumberTextureGenerator>(), NumbersPieceData{}};
+    auto drawn = pool.GenerateTexture(PieceValue(4, 2), *numbers, "4K", 1);
+    auto empty = blank.GenerateTexture(PieceValue(4, 2), *numbers, "4K", 1);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->Width(), drawn->Width());
+    EXPECT_EQ(empty->Height(), drawn->Height());
+    EXPECT_EQ(empty->Pixels32().size(), drawn->Pixels32().size());
+    EXPECT_LT(OpaqueBox(*empty).z, 0) << "nothing is drawn";
+    EXPECT_EQ(numbers->GetText(), "4K");
+    EXPECT_EQ(blank.GetTexture(PieceValue::CreatePieceValueFromGlobalTier(12), 1), empty);
+    EXPECT_EQ(blank.GetTexture(PieceValue(4, 2), 2), nullptr);
 }
 
 TEST_F(PieceNumbersPoolTest, NumberInitPrintsTheValue) {
