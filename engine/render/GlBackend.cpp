@@ -587,8 +587,8 @@ void GlBackend::ApplyState(const RenderState& s) {
 void GlBackend::ForgetBindingsIfDeleted() {
     if (*_token == _seenDeletions) return;
     _seenDeletions = *_token;
-    _program = 0;
-    _vertexArray = 0;
+    _program = ~0u;
+    _vertexArray = ~0u;
     _activeUnit = -1;
     std::fill(std::begin(_unitTextures), std::end(_unitTextures), ~0u);
 }
@@ -602,6 +602,7 @@ void GlBackend::NoteTextureBound(unsigned id) {
 }
 
 void GlBackend::UseProgram(GlProgram& program) {
+    ForgetBindingsIfDeleted();
     if (program.id == _program) return;
     _program = program.id;
     ++_counts.programs;
@@ -609,12 +610,15 @@ void GlBackend::UseProgram(GlProgram& program) {
 }
 
 void GlBackend::BindVertexArray(unsigned vao) {
+    ForgetBindingsIfDeleted();
     if (vao == _vertexArray) return;
     _vertexArray = vao;
     TF_GL(glBindVertexArray)(vao);
 }
 
 void GlBackend::BindTexture(int unit, unsigned id) {
+    // Looking a texture up may have rebuilt a render target, deleting its old image.
+    ForgetBindingsIfDeleted();
     const bool cached = unit >= 0 && unit < static_cast<int>(std::size(_unitTextures));
     if (cached && _activeUnit == unit && _unitTextures[unit] == id) return;
     if (_activeUnit != unit) {
@@ -677,11 +681,19 @@ void GlBackend::SetBuiltins(GlProgram& program, const glm::mat4* model) {
 void GlBackend::SetProperties(GlProgram& program, const Shader& shader, const Material& material) {
     const MaterialProperties& own = material.Properties();
     const MaterialProperties& defaults = shader.Defaults();
+    // Every texture is looked up (and uploaded, which binds it to the active unit) before any is bound, so that
+    // an upload cannot take the unit of a texture bound before it.
+    unsigned textures[kUnits] = {};
+    for (const GlProgram::Property& prop : program.properties)
+        if (KindOf(prop.type) == PropertyKind::Sampler && prop.unit >= 0 &&
+            prop.unit < kUnits)
+            textures[prop.unit] = TextureOf(TextureProperty(prop.name, own, defaults));
     for (size_t i = 0; i < program.properties.size(); ++i) {
         const GlProgram::Property& prop = program.properties[i];
         const PropertyKind kind = KindOf(prop.type);
         if (kind == PropertyKind::Sampler) {
-            BindTexture(prop.unit, TextureOf(TextureProperty(prop.name, own, defaults)));
+            if (prop.unit >= 0 && prop.unit < kUnits)
+                BindTexture(prop.unit, textures[prop.unit]);
             continue;
         }
         if (kind == PropertyKind::Other) continue;

@@ -104,10 +104,11 @@ private:
     // What GL has bound now, to skip sets that change nothing; forgotten whenever any GL object is deleted
     // (names are reused, so a cached name could stand for a new object).
     int _seenDeletions = -1;  // nothing known yet
-    unsigned _program = 0;
-    unsigned _vertexArray = 0;
+    unsigned _program = ~0u;  // ~0: not known
+    unsigned _vertexArray = ~0u;
     int _activeUnit = -1;
-    unsigned _unitTextures[16] = {};  // per unit; ~0 when not known
+    static constexpr int kUnits = 16;  // texture units GL 3.3 guarantees
+    unsigned _unitTextures[kUnits] = {};  // per unit; ~0 when not known
     unsigned _instanceBuffer = 0;
     std::vector<float> _instanceData;
     std::vector<float> _itemValues;    // resolved property values of the items of one run
