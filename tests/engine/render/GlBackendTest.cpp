@@ -233,13 +233,16 @@ TEST_F(GlBackendTest, InstancedDrawsGiveThePictureOfOneCallPerItem) {
         Object(sphere, balls[i % 3], {-1.25f + 0.25f * static_cast<float>(i % 6), -0.6f + 0.25f * static_cast<float>(i / 6), 0});
     auto outer = Colored("Unlit", {0.9f, 0.9f, 0.1f, 1});
     auto middle = Colored("Unlit", {0.1f, 0.9f, 0.9f, 1});
-    Object(Primitives::Quad(6.0f, 6.0f), outer, {0, 0, 2});
-    Object(Primitives::Quad(2.0f, 2.0f), middle, {0, 0, 2});
-    Object(Primitives::Quad(0.8f, 0.8f), outer, {0, 0, 2});
+    auto quad = Primitives::Quad(1.0f, 1.0f);
+    const float sizes[3] = {6.0f, 2.0f, 0.8f};
+    for (int i = 0; i < 3; ++i)
+        Object(quad, i == 1 ? middle : outer, {0, 0, 2})->GetTransform().SetLocalScale(glm::vec3(sizes[i], sizes[i], 1));
     auto glassA = Colored("Sprites/Default", {1, 1, 1, 0.5f});
     auto glassB = Colored("Sprites/Default", {0, 0, 0, 0.5f});
     for (int i = 0; i < 4; ++i)
-        Object(Primitives::Quad(0.6f, 0.6f), i % 2 ? glassB : glassA, {0.1f * static_cast<float>(i) - 0.15f, 0.6f, -0.5f});
+        Object(quad, i % 2 ? glassB : glassA, {0.1f * static_cast<float>(i) - 0.15f, 0.6f, -0.5f})
+            ->GetTransform()
+            .SetLocalScale(glm::vec3(0.6f, 0.6f, 1));
 
     Frames(1);
     gl.ResetCounts();
@@ -257,8 +260,9 @@ TEST_F(GlBackendTest, InstancedDrawsGiveThePictureOfOneCallPerItem) {
     EXPECT_EQ(perItemDraws, 30 + 3 + 4);
     EXPECT_EQ(instancedDraws, 3 + 3 + 4) << "one call per ball look; the quads as they come";
     EXPECT_LE(LargestDifference(*instanced, *perItem), 2);
-    // Right of the middle ball, the last backdrop quad covers the middle one.
+    // Right of the middle ball, the last backdrop quad covers the middle one, which shows around it.
     EXPECT_TRUE(Near(perItem->GetPixel32(72, 64), {0.9f, 0.9f, 0.1f, 1}));
+    EXPECT_TRUE(Near(perItem->GetPixel32(80, 64), {0.1f, 0.9f, 0.9f, 1}));
 }
 
 struct RepeatCase {
@@ -281,8 +285,8 @@ TEST_F(GlBackendTest, RepeatedFrameResendsOnlyWhatDiffersBetweenObjects) {
     auto shared = Colored("Unlit", {1, 0, 0, 1});
     shared->SetInstancingEnabled(true);
     std::vector<MeshRenderer*> objects;
-    for (int i = 0; i < kObjects; ++i)
-        objects.push_back(Object(Primitives::Quad(0.1f, 0.1f), shared, {0.15f * static_cast<float>(i - 5), 0, 0}));
+    auto quad = Primitives::Quad(0.1f, 0.1f);
+    for (int i = 0; i < kObjects; ++i) objects.push_back(Object(quad, shared, {0.15f * static_cast<float>(i - 5), 0, 0}));
     for (const RepeatCase& c : cases) {
         SCOPED_TRACE(c.name);
         gl.SetInstancing(c.instancing);
@@ -308,6 +312,12 @@ TEST_F(GlBackendTest, RepeatedFrameResendsOnlyWhatDiffersBetweenObjects) {
 // GL reuses the name of a deleted texture; a unit the backend remembers as holding that name holds nothing
 // once it is deleted, so the new texture of the same name must be bound again.
 TEST_F(GlBackendTest, TextureTakingADeletedTexturesNameIsBoundAgain) {
+    GLuint probe[2] = {0, 0};
+    glGenTextures(1, &probe[0]);
+    glDeleteTextures(1, &probe[0]);
+    glGenTextures(1, &probe[1]);
+    glDeleteTextures(1, &probe[1]);
+    if (probe[0] != probe[1]) GTEST_SKIP() << "this driver does not reuse texture names (Mesa: reuse_gl_names=1 makes it)";
     auto shader = std::make_shared<Shader>(
         "Test/TwoTextures", "out vec2 v_UV;\nvoid main() { v_UV = tf_UV; gl_Position = tf_MatrixVP * (tf_ObjectToWorld * vec4(tf_Position, 1.0)); }",
         "in vec2 v_UV;\nuniform sampler2D _First;\nuniform sampler2D _Second;\n"
