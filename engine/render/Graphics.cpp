@@ -201,7 +201,7 @@ void Graphics::RenderCamera(Camera& camera) {
         renderer->CollectDraws(list);
     }
     list.Sort();
-    for (const DrawItem& item : list.Items()) _backend->Draw(*item.mesh, *item.material, item.model);
+    _backend->DrawItems(list.Items().data(), list.Items().size());
     _stats.drawCalls += static_cast<int>(list.Items().size());
     ++_stats.cameras;
     --_depth;

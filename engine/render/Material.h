@@ -61,11 +61,19 @@ public:
 
     const MaterialProperties& Properties() const { return _properties; }
 
+    // Its objects are solid bodies that share no surface with any other object, so drawing them in any order
+    // gives the same picture: the backend may then draw those of one look together, out of the list's order
+    // (opaque ones only). Off by default; objects that differ only in placement and sit next to each other in
+    // the list are drawn together either way.
+    bool InstancingEnabled() const { return _instancing; }
+    void SetInstancingEnabled(bool on) { _instancing = on; }
+
 private:
     std::shared_ptr<Shader> _shader;
     std::string _name;
     MaterialProperties _properties;
     RenderState _state;
+    bool _instancing = false;
 };
 
 }  // namespace engine

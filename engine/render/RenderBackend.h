@@ -1,9 +1,12 @@
 // What the renderer asks of a graphics API: targets, clears, draws, read-back and presenting the picture.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "engine/render/DrawList.h"
 
 namespace engine {
 
@@ -40,6 +43,11 @@ public:
     virtual void Clear(bool color, bool depth, const glm::vec4& clearColor) = 0;
     virtual void SetPass(const PassUniforms& pass) = 0;
     virtual void Draw(const Mesh& mesh, const Material& material, const glm::mat4& model) = 0;
+    // A camera's sorted list. A backend may merge items into fewer calls where that leaves the picture as it is;
+    // by default each item is one Draw.
+    virtual void DrawItems(const DrawItem* items, size_t count) {
+        for (size_t i = 0; i < count; ++i) Draw(*items[i].mesh, *items[i].material, items[i].model);
+    }
     // Pixels of the rectangle, bottom row first, RGBA8. False when the rectangle leaves the target.
     virtual bool ReadPixels(RenderTexture& source, const glm::ivec4& rect, std::vector<glm::u8vec4>& out) = 0;
     // Shows the screen target in the window.

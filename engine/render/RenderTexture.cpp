@@ -36,6 +36,12 @@ void RenderTexture::Resize(int width, int height) {
     _version = NextResourceVersion();
 }
 
+void RenderTexture::SetAntiAliasing(int samples) {
+    if (ValidSamples(samples) == _antiAliasing) return;
+    _antiAliasing = ValidSamples(samples);
+    _version = NextResourceVersion();
+}
+
 RenderTexture* RenderTexture::Active() { return g_active; }
 void RenderTexture::SetActive(RenderTexture* target) { g_active = target; }
 

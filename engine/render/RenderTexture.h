@@ -17,6 +17,8 @@ public:
     int AntiAliasing() const { return _antiAliasing; }
     // Takes effect at the next use; the old contents are lost.
     void Resize(int width, int height);
+    // Samples per pixel, as in the constructor; takes effect at the next use, the old contents are lost.
+    void SetAntiAliasing(int samples);
     // Frees the GPU side now; the target is rebuilt empty at its next use.
     void Release() { Gpu().Reset(); }
 

@@ -10,19 +10,30 @@ namespace engine {
 
 namespace {
 
-#define TF_UNIFORMS                                                                                    \
-    "uniform mat4 tf_ObjectToWorld;\nuniform mat3 tf_NormalMatrix;\nuniform mat4 tf_MatrixV;\n"       \
-    "uniform mat4 tf_MatrixP;\nuniform mat4 tf_MatrixVP;\nuniform vec3 tf_CameraPos;\n"               \
+#define TF_OBJECT_UNIFORMS "uniform mat4 tf_ObjectToWorld;\nuniform mat3 tf_NormalMatrix;\n"
+#define TF_PASS_UNIFORMS                                                                                \
+    "uniform mat4 tf_MatrixV;\nuniform mat4 tf_MatrixP;\nuniform mat4 tf_MatrixVP;\nuniform vec3 tf_CameraPos;\n" \
     "uniform vec3 tf_LightDir;\nuniform vec3 tf_LightColor;\nuniform vec3 tf_Ambient;\nuniform float tf_Time;\n"
+#define TF_VERTEX_INPUTS                                                                                \
+    "#version 330 core\n"                                                                               \
+    "layout(location = 0) in vec3 tf_Position;\nlayout(location = 1) in vec3 tf_Normal;\n"               \
+    "layout(location = 2) in vec2 tf_UV;\nlayout(location = 3) in vec4 tf_Color;\n"
 
-const char* const kVertexPrelude =
-    "#version 330 core\n"
-    "layout(location = 0) in vec3 tf_Position;\nlayout(location = 1) in vec3 tf_Normal;\n"
-    "layout(location = 2) in vec2 tf_UV;\nlayout(location = 3) in vec4 tf_Color;\n" TF_UNIFORMS "#line 1\n";
+const char* const kVertexPrelude = TF_VERTEX_INPUTS TF_OBJECT_UNIFORMS TF_PASS_UNIFORMS "#line 1\n";
 
-const char* const kFragmentPrelude = "#version 330 core\nout vec4 tf_FragColor;\n" TF_UNIFORMS "#line 1\n";
+// The same names, with the object's matrices read per instance: one draw places many copies of a mesh.
+const char* const kInstancedVertexPrelude =
+    TF_VERTEX_INPUTS
+    "layout(location = 4) in mat4 tf_InstanceObjectToWorld;\nlayout(location = 8) in mat3 tf_InstanceNormalMatrix;\n"
+    "#define tf_ObjectToWorld tf_InstanceObjectToWorld\n#define tf_NormalMatrix tf_InstanceNormalMatrix\n"
+    TF_PASS_UNIFORMS "#line 1\n";
 
-#undef TF_UNIFORMS
+const char* const kFragmentPrelude =
+    "#version 330 core\nout vec4 tf_FragColor;\n" TF_OBJECT_UNIFORMS TF_PASS_UNIFORMS "#line 1\n";
+
+#undef TF_VERTEX_INPUTS
+#undef TF_PASS_UNIFORMS
+#undef TF_OBJECT_UNIFORMS
 
 const char* const kLitVertex = R"(
 out vec3 v_WorldPos;
@@ -185,5 +196,6 @@ std::shared_ptr<Shader> Shader::LoadFromFiles(const std::string& name, const std
 
 const char* Shader::VertexPrelude() { return kVertexPrelude; }
 const char* Shader::FragmentPrelude() { return kFragmentPrelude; }
+const char* Shader::InstancedVertexPrelude() { return kInstancedVertexPrelude; }
 
 }  // namespace engine

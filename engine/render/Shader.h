@@ -57,6 +57,9 @@ public:
 
     static const char* VertexPrelude();
     static const char* FragmentPrelude();
+    // For drawing many copies in one call: tf_ObjectToWorld and tf_NormalMatrix come from vertex inputs 4-7 and
+    // 8-10, one value per instance. Only the vertex stage can read them so.
+    static const char* InstancedVertexPrelude();
 
     GpuSlot& Gpu() const { return _gpu; }
 

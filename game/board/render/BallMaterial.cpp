@@ -39,6 +39,8 @@ std::shared_ptr<engine::Material> BallMaterial::Create(const glm::vec4& color, f
     material->SetColor(color);
     material->SetFloat("_Glossiness", glossiness);
     material->SetFloat("_Rim", rim);
+    // Balls are solid and never share a surface, so the renderer may draw those of one look together.
+    material->SetInstancingEnabled(true);
     return material;
 }
 
