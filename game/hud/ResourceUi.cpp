@@ -115,6 +115,11 @@ void ResourceUi::Arrive() {
     engine::Destroy(&GetGameObject());
 }
 
+// Quitting lands what is still in flight, so that the quit's save holds it.
+void ResourceUi::OnApplicationQuit() {
+    if (_flying) Arrive();
+}
+
 void ResourceUi::OnDisable() {
     // The flight cannot go on without its object; the reward it carries must not be lost with it.
     if (_flying) Arrive();

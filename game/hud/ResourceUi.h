@@ -45,6 +45,7 @@ public:
 
     bool IsFlying() const { return _flying; }
     void OnDisable() override;
+    void OnApplicationQuit() override;
 
     float scale = 1.0f;
     glm::vec3 startPosition{0.0f};

@@ -98,6 +98,9 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // Once the quit has been sent to every component (whose handlers may still credit coins): the summary
+    // then holds what the quit saves.
+    void RecordAfterQuit() { Record(); }
 
     void OpenFailureScreen(int scoreInMatch, int bestScore, Action onNoThanks, Action onRevive) override;
     void CloseFailureScreen() override {}

@@ -128,7 +128,9 @@ long RunFrames(engine::World& world, const CommandLine& options, bool windowed) 
     run.paced = windowed;
     // A signal that came before the loop ends it after its first frame, with the quit save.
     run.shouldStop = [] { return g_stopSignal != 0; };
-    return engine::Application::Run(world, run);
+    const long frames = engine::Application::Run(world, run);
+    if (Autoplayer* autoplayer = world.FindObjectOfType<Autoplayer>()) autoplayer->RecordAfterQuit();
+    return frames;
 }
 
 int SaveRequestedScreenshot(engine::World& world, const CommandLine& options, long frames) {

@@ -53,14 +53,20 @@ void PlatformManager::Update() {
     _sdk->Update(now);
 }
 
+void PlatformManager::OnApplicationQuit() { AbandonPending(); }
+
 void PlatformManager::OnDestroy() {
+    AbandonPending();
+    if (Current() == this) g_instance.Reset();
+}
+
+void PlatformManager::AbandonPending() {
     _platform->CancelPending();
     if (mOnVideoRewardAdComplete) {
         Completion pending = std::move(mOnVideoRewardAdComplete);
         mOnVideoRewardAdComplete = nullptr;
         pending(false);
     }
-    if (Current() == this) g_instance.Reset();
 }
 
 void PlatformManager::SetPlatform(std::unique_ptr<PlatformBase> platform) {

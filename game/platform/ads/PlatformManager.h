@@ -41,6 +41,8 @@ public:
     void Update() override;
     // Waits still open answer false, so that no caller is left waiting.
     void OnDestroy() override;
+    // Quitting abandons an ad on show: its completion runs then, while the game can still count and save it.
+    void OnApplicationQuit() override;
 
     void ShowBanner();
     void ShowExpressFullScreenVideoAd();
@@ -74,6 +76,7 @@ public:
     void OnBannerLoaded(std::shared_ptr<AdSdk::ExpressAd> ad);
 
 private:
+    void AbandonPending();
     void _initPlatformAd();
     void PlatformInit(Completion onComplete);
     void OnSdkInitialised(bool success, const std::string& message, const Completion& onComplete);

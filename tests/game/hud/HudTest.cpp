@@ -110,6 +110,18 @@ TEST_F(HudTest, AnIconSwitchedOffMidFlightStillDeliversTheReward) {
     EXPECT_TRUE(FlyingIcons().empty());
 }
 
+// The quit's save runs with the quit: a reward still flying then must be in the wallet by then, not only when
+// the icons are torn down after it.
+TEST_F(HudTest, TheQuitLandsARewardStillInFlight) {
+    int finished = 0;
+    hud->Show3DParticle(from, Currency(CurrencyType::Coins, 12), nullptr, [&] { ++finished; }, true);
+    Frames(3);
+    ASSERT_FALSE(FlyingIcons().empty());
+    engine::World::Current().SendApplicationQuit();
+    EXPECT_EQ(Wallet(), 112);
+    EXPECT_EQ(finished, 1);
+}
+
 TEST_F(HudTest, ARewardForACounterThatIsSwitchedOffArrivesAtOnceAndLeavesNoIcon) {
     // Between boards the counters are hidden: an icon sent there is switched off with them and cannot fly.
     hud->GetHUDDestionation(CurrencyType::Coins)->GetGameObject().SetActive(false);
