@@ -36,9 +36,10 @@ test: deps
 	else \
 	  ctest --preset test -j $(JOBS); \
 	fi
-	@# Every parser of outside input replays its corpus and is fuzzed briefly (clang + libFuzzer).
+	@# Every parser of outside input replays its corpus and is fuzzed briefly (clang + libFuzzer). The targets
+	@# run side by side, one a core, each for the whole FUZZ_CI_SECONDS.
 	$(MAKE) --no-print-directory fuzz-build
-	./scripts/run-fuzz --replay --seconds $(FUZZ_CI_SECONDS)
+	ls build/fuzz/fuzz | grep 'Fuzz$$' | xargs -P $(JOBS) -n 1 ./scripts/run-fuzz --replay --seconds $(FUZZ_CI_SECONDS)
 
 # The fuzz targets alone; `make fuzz` fuzzes each for FUZZ_SECONDS (new corpus entries stay out of the tree).
 FUZZ_SECONDS ?= 60

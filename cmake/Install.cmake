@@ -33,6 +33,6 @@ if(TIERFALL_TESTS)
   add_test(NAME Install.InstalledGameRunsFromItsOwnFolder
     COMMAND ${CMAKE_SOURCE_DIR}/tests/install/install-test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
             ${CMAKE_SOURCE_DIR}/assets)
-  set_tests_properties(Install.InstalledGameRunsFromItsOwnFolder PROPERTIES TIMEOUT 600
+  set_tests_properties(Install.InstalledGameRunsFromItsOwnFolder PROPERTIES TIMEOUT 600 COST 100
     ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0")
 endif()

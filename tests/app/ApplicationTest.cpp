@@ -17,9 +17,9 @@ using namespace engine;
 
 namespace {
 
-std::vector<std::string> g_calls;
+std::vector<std::string> g_appCalls;
 
-class Recorder final : public Component {
+class AppRecorder final : public Component {
 public:
     std::string name;
     int quitAtFrame = -1;
@@ -27,23 +27,23 @@ public:
     void Update() override {
         if (++frames == quitAtFrame) Application::Quit();
     }
-    void OnApplicationFocus(bool focus) override { g_calls.push_back(name + (focus ? " focus" : " blur")); }
-    void OnApplicationPause(bool paused) override { g_calls.push_back(name + (paused ? " pause" : " resume")); }
-    void OnApplicationQuit() override { g_calls.push_back(name + " quit"); }
+    void OnApplicationFocus(bool focus) override { g_appCalls.push_back(name + (focus ? " focus" : " blur")); }
+    void OnApplicationPause(bool paused) override { g_appCalls.push_back(name + (paused ? " pause" : " resume")); }
+    void OnApplicationQuit() override { g_appCalls.push_back(name + " quit"); }
 };
 
 class ApplicationTest : public testing_support::EngineFixture {
 protected:
-    void SetUp() override { g_calls.clear(); }
-    Recorder* Make(const std::string& name) {
-        auto* r = GameObject::Create(name)->AddComponent<Recorder>();
+    void SetUp() override { g_appCalls.clear(); }
+    AppRecorder* Make(const std::string& name) {
+        auto* r = GameObject::Create(name)->AddComponent<AppRecorder>();
         r->name = name;
         return r;
     }
 };
 
 TEST_F(ApplicationTest, QuitEndsTheLoopAfterThatFrameAndOnlyLiveComponentsHear) {
-    Recorder* a = Make("a");
+    AppRecorder* a = Make("a");
     Make("off")->SetEnabled(false);
     Make("hidden")->GetGameObject().SetActive(false);
     Make("b");
@@ -51,7 +51,7 @@ TEST_F(ApplicationTest, QuitEndsTheLoopAfterThatFrameAndOnlyLiveComponentsHear) 
     Application::RunOptions run;
     run.maxFrames = 100;
     EXPECT_EQ(Application::Run(*world, run), 3);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a focus", "b focus", "a quit", "b quit"}));
+    EXPECT_EQ(g_appCalls, (std::vector<std::string>{"a focus", "b focus", "a quit", "b quit"}));
 }
 
 // A hidden window of the X display: what its events tell the game.
@@ -75,18 +75,18 @@ TEST_F(ApplicationTest, WindowEventsBecomeFocusPauseAndQuitOnce) {
     windowEvent(SDL_WINDOWEVENT_MINIMIZED, id);
     windowEvent(SDL_WINDOWEVENT_RESTORED, id);
     windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED, id);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a blur", "a pause", "a resume", "a focus"}));
+    EXPECT_EQ(g_appCalls, (std::vector<std::string>{"a blur", "a pause", "a resume", "a focus"}));
     EXPECT_TRUE(window.HasFocus());
 
     // Closing the window ends the loop the way Application::Quit does, events pumped at the frame start.
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
-    g_calls.clear();
+    g_appCalls.clear();
     Application::RunOptions run;
     run.maxFrames = 100;
     EXPECT_EQ(Application::Run(*world, run), 1);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a focus", "a quit"}));
+    EXPECT_EQ(g_appCalls, (std::vector<std::string>{"a focus", "a quit"}));
 }
 
 }  // namespace

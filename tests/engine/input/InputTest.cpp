@@ -74,7 +74,7 @@ void ExpectFrames(const std::vector<Seen>& seen, const std::vector<Expected>& wa
 
 constexpr auto B = TouchPhase::Began;
 constexpr auto M = TouchPhase::Moved;
-constexpr auto S = TouchPhase::Stationary;
+constexpr auto Still = TouchPhase::Stationary;
 constexpr auto E = TouchPhase::Ended;
 constexpr auto C = TouchPhase::Cancelled;
 
@@ -82,7 +82,7 @@ constexpr auto C = TouchPhase::Cancelled;
 // the mouse acting as one.
 const std::vector<Expected> kPressDragRelease = {
     {1, B, {0, 0}, true, true, false},   {1, M, {10, 0}, false, true, false}, {1, M, {5, -2}, false, true, false},
-    {1, S, {0, 0}, false, true, false},  {1, M, {-3, 0}, false, true, false}, {1, E, {0, 0}, false, false, true},
+    {1, Still, {0, 0}, false, true, false},  {1, M, {-3, 0}, false, true, false}, {1, E, {0, 0}, false, false, true},
     {0, E, {0, 0}, false, false, false},
 };
 
@@ -145,7 +145,7 @@ TEST_F(InputTest, LosingFocusCancelsTouchesWithoutReleasingFire) {
     script.LoseFocus(2);
     std::vector<Seen> seen;
     for (int i = 0; i < 4; ++i) seen.push_back(Frame());
-    ExpectFrames(seen, {{1, B, {0, 0}, true, true, false}, {1, S, {0, 0}, false, true, false},
+    ExpectFrames(seen, {{1, B, {0, 0}, true, true, false}, {1, Still, {0, 0}, false, true, false},
                         {1, C, {0, 0}, false, false, false}, {0, E, {0, 0}, false, false, false}},
                  "focus lost");
 }

@@ -17,7 +17,7 @@ protected:
     LineRenderer* MakeLine() { return GameObject::Create("Line")->AddComponent<LineRenderer>(); }
 };
 
-void ExpectColor(const glm::vec4& a, const glm::vec4& b, const char* what) {
+void ExpectPointColor(const glm::vec4& a, const glm::vec4& b, const char* what) {
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(a[i], b[i], 1e-4f) << what << " channel " << i;
 }
 
@@ -38,7 +38,7 @@ TEST_F(LineRendererTest, ColoursFollowTheGradientAlongTheLength) {
     const Row expected[] = {{0.0f, {1, 0, 0, 1}, 0.2f}, {0.25f, {0.75f, 0, 0.25f, 0.75f}, 0.15f}, {1.0f, {0, 0, 1, 0}, 0.0f}};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_NEAR(points[i].u, expected[i].t, 1e-5f);
-        ExpectColor(points[i].color, expected[i].color, "point");
+        ExpectPointColor(points[i].color, expected[i].color, "point");
         EXPECT_NEAR(points[i].width, expected[i].width, 1e-5f);
     }
 }

@@ -23,7 +23,7 @@ namespace {
 
 class UiVisual : public testing_support::EngineFixture {};
 
-GameObject* Panel(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
+GameObject* Card(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
                   glm::vec4 color, float radius) {
     GameObject* go = CreateUiObject(name, parent);
     go->GetComponent<RectTransform>()->Place(anchor, size, pos);
@@ -44,7 +44,7 @@ Text* Label(GameObject* parent, const std::string& text, float size, glm::vec4 c
     return label;
 }
 
-bool Near(glm::u8vec4 a, glm::vec4 b, int tolerance) {
+bool UiPixelNear(glm::u8vec4 a, glm::vec4 b, int tolerance) {
     const glm::ivec4 want(glm::round(b * 255.0f));
     for (int i = 0; i < 3; ++i)
         if (std::abs(static_cast<int>(a[i]) - want[i]) > tolerance) return false;
@@ -70,8 +70,8 @@ TEST_F(UiVisual, PanelWithButtonSliderAndChineseLabel) {
     const glm::vec4 textColor(1.0f, 1.0f, 1.0f, 1.0f);
     const glm::vec4 gold(1.0f, 0.84f, 0.30f, 1.0f);
 
-    GameObject* panel = Panel("Panel", canvasObject, {0.5f, 0.5f}, {900, 1100}, {0, 0}, panelColor, 60);
-    Panel("Header", panel, {0.5f, 1.0f}, {900, 180}, {0, 0}, {0.24f, 0.29f, 0.46f, 1.0f}, 60);
+    GameObject* panel = Card("Card", canvasObject, {0.5f, 0.5f}, {900, 1100}, {0, 0}, panelColor, 60);
+    Card("Header", panel, {0.5f, 1.0f}, {900, 180}, {0, 0}, {0.24f, 0.29f, 0.46f, 1.0f}, 60);
     GameObject* titleBox = CreateUiObject("Title", panel);
     titleBox->GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {860, 180}, {0, 0});
     Text* title = Label(titleBox, "最高分: 2048", 84, gold);
@@ -82,19 +82,19 @@ TEST_F(UiVisual, PanelWithButtonSliderAndChineseLabel) {
     Text* score = Label(scoreBox, "Level 12", 110, textColor);
 
     // Slider: a track, a fill and a round handle.
-    GameObject* sliderObject = Panel("Slider", panel, {0.5f, 0.5f}, {700, 44}, {0, -30}, {0.09f, 0.11f, 0.18f, 1.0f}, 22);
+    GameObject* sliderObject = Card("Slider", panel, {0.5f, 0.5f}, {700, 44}, {0, -30}, {0.09f, 0.11f, 0.18f, 1.0f}, 22);
     auto* slider = sliderObject->AddComponent<Slider>();
-    GameObject* fill = Panel("Fill", sliderObject, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.30f, 0.85f, 0.55f, 1.0f}, 22);
+    GameObject* fill = Card("Fill", sliderObject, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.30f, 0.85f, 0.55f, 1.0f}, 22);
     GameObject* handleArea = CreateUiObject("HandleArea", sliderObject);
     handleArea->GetComponent<RectTransform>()->FillParent();
-    GameObject* handle = Panel("Handle", handleArea, {0.5f, 0.5f}, {76, 76}, {0, 0}, {0.95f, 0.97f, 1.0f, 1.0f}, 38);
+    GameObject* handle = Card("Handle", handleArea, {0.5f, 0.5f}, {76, 76}, {0, 0}, {0.95f, 0.97f, 1.0f, 1.0f}, 38);
     slider->SetFillRect(fill->GetComponent<RectTransform>());
     slider->SetHandleRect(handle->GetComponent<RectTransform>());
     // The handle spans the track's height; 32 more makes it a 76-unit circle.
     handle->GetComponent<RectTransform>()->SetSizeDelta({76, 32});
     slider->SetValue(0.65f);
 
-    GameObject* buttonObject = Panel("PlayButton", panel, {0.5f, 0.0f}, {560, 170}, {0, 190}, buttonColor, 85);
+    GameObject* buttonObject = Card("PlayButton", panel, {0.5f, 0.0f}, {560, 170}, {0, 190}, buttonColor, 85);
     buttonObject->AddComponent<Button>();
     Label(buttonObject, "Play", 92, textColor)->SetOutline({0.55f, 0.25f, 0.0f, 1.0f}, 2);
 
@@ -116,7 +116,7 @@ TEST_F(UiVisual, PanelWithButtonSliderAndChineseLabel) {
                               static_cast<int>(r.Height()));
         EXPECT_TRUE(graphics->ReadPixels(nullptr, rect, pixels));
         int n = 0;
-        for (glm::u8vec4 p : pixels) n += Near(p, color, tolerance) ? 1 : 0;
+        for (glm::u8vec4 p : pixels) n += UiPixelNear(p, color, tolerance) ? 1 : 0;
         return n;
     };
     const UiRect titleRect = titleBox->GetComponent<RectTransform>()->ScreenRect();
@@ -135,7 +135,7 @@ TEST_F(UiVisual, PanelWithButtonSliderAndChineseLabel) {
     EXPECT_GT(countNear(button, textColor, 10), 80) << "with its label on it";
     std::vector<glm::u8vec4> corner;
     ASSERT_TRUE(graphics->ReadPixels(nullptr, {static_cast<int>(button.min.x) + 1, static_cast<int>(button.min.y) + 1, 1, 1}, corner));
-    EXPECT_FALSE(Near(corner[0], buttonColor, 30)) << "the corners are rounded off";
+    EXPECT_FALSE(UiPixelNear(corner[0], buttonColor, 30)) << "the corners are rounded off";
 
     score->SetEnabled(true);
     world->Frame();

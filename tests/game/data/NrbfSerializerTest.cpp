@@ -17,7 +17,7 @@ using testsupport::ReadFile;
 
 namespace {
 
-const std::string VALUES = std::string(TIERFALL_FIXTURES_DIR) + "/kesusave/values/";
+const std::string NRBF_VALUES = std::string(TIERFALL_FIXTURES_DIR) + "/kesusave/values/";
 
 // Values compare by their bytes: a NaN equals itself and negative zero differs from zero.
 template <class T>
@@ -106,7 +106,7 @@ TEST(NrbfSerializer, DotNetFilesReadToTheirValuesAndWriteBackByteForByte) {
         {"saved_skin", object("SavedSkin", {{"isCollected", true}, {"isUsed", false}, {"id", int32_t{111}}})},
     };
     for (const auto& [name, expected] : cases) {
-        const std::string bytes = ReadFile(VALUES + name + ".kesusave");
+        const std::string bytes = ReadFile(NRBF_VALUES + name + ".kesusave");
         ASSERT_FALSE(bytes.empty()) << name;
         const Nrbf::ReadResult read = Nrbf::Read(bytes);
         ASSERT_TRUE(read.Value) << name << ": " << read.Error;
@@ -148,7 +148,7 @@ TEST(NrbfSerializer, RecordsOfTheStoreClassesRoundTrip) {
 // Every cut of a real file is refused with a reason, never read past its end.
 TEST(NrbfSerializer, EveryTruncationOfARealFileIsAClearError) {
     for (const char* name : {"saved_skin", "string_chinese", "long_max"}) {
-        const std::string bytes = ReadFile(VALUES + name + ".kesusave");
+        const std::string bytes = ReadFile(NRBF_VALUES + name + ".kesusave");
         for (size_t cut = 0; cut < bytes.size(); ++cut) {
             const Nrbf::ReadResult read = Nrbf::Read(std::string_view(bytes).substr(0, cut));
             EXPECT_FALSE(read.Value) << name << " cut at " << cut;

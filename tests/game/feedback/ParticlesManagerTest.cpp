@@ -15,7 +15,7 @@
 namespace {
 
 using Tierfall::ParticlesManager;
-using Type = ParticlesManager::EParticleType;
+using FxType = ParticlesManager::EParticleType;
 
 class ParticlesManagerTest : public testing_support::EngineFixture {
 protected:
@@ -32,8 +32,8 @@ TEST_F(ParticlesManagerTest, EveryKindHasATemplateAndItsOwnWarmedPool) {
     manager->_mergeEntry[2].particleSystemEntry.preloadParticle = true;
     manager->CreatePoolParticles(pools, nullptr);
     for (size_t i = 0; i < manager->_fxEntry.size(); ++i) {
-        EXPECT_EQ(manager->_fxEntry[i].type, static_cast<Type>(i));
-        EXPECT_TRUE(pools->IsPoolCreated(manager->GetParticleFx(static_cast<Type>(i))));
+        EXPECT_EQ(manager->_fxEntry[i].type, static_cast<FxType>(i));
+        EXPECT_TRUE(pools->IsPoolCreated(manager->GetParticleFx(static_cast<FxType>(i))));
     }
     for (size_t i = 0; i < manager->_mergeEntry.size(); ++i) {
         const auto& entry = manager->_mergeEntry[i].particleSystemEntry;
@@ -47,16 +47,16 @@ TEST_F(ParticlesManagerTest, EveryKindHasATemplateAndItsOwnWarmedPool) {
 
 TEST_F(ParticlesManagerTest, EffectsComeFromThePoolAndGoBackAfterTheirDelay) {
     manager->CreatePoolParticles(pools, nullptr);
-    const auto* pool = pools->PoolOf(manager->GetParticleFx(Type::SMOKE_PIECE));
+    const auto* pool = pools->PoolOf(manager->GetParticleFx(FxType::SMOKE_PIECE));
     const int size = pool->Count();
-    engine::GameObject* first = manager->SpawnParticle(Type::SMOKE_PIECE, glm::vec3(1, 2, 3), 0.5f);
+    engine::GameObject* first = manager->SpawnParticle(FxType::SMOKE_PIECE, glm::vec3(1, 2, 3), 0.5f);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->ActiveSelf());
     EXPECT_EQ(first->GetTransform().Position(), glm::vec3(1, 2, 3));
     Seconds(0.6);
     EXPECT_FALSE(first->ActiveSelf());
     // Kept: delay 0 leaves the copy out until removed.
-    engine::GameObject* kept = manager->SpawnParticle(Type::SMOKE_PIECE, 0.0f);
+    engine::GameObject* kept = manager->SpawnParticle(FxType::SMOKE_PIECE, 0.0f);
     Seconds(10.0);
     EXPECT_TRUE(kept->ActiveSelf());
     manager->RemoveParticle(kept, 0.0f);
@@ -89,7 +89,7 @@ TEST_F(ParticlesManagerTest, KindsWithoutTemplatesSpawnNothing) {
     const size_t objects = world->ObjectCount();
     manager->SpawnCheeringFx(ParticlesManager::ECheeringType::CHEERING_5, glm::vec3(0.0f), 1.0f);
     engine::LogCapture log;
-    EXPECT_EQ(manager->SpawnParticle(Type::SMOKE_PIECE, 1.0f), nullptr);
+    EXPECT_EQ(manager->SpawnParticle(FxType::SMOKE_PIECE, 1.0f), nullptr);
     EXPECT_EQ(world->ObjectCount(), objects);
     // A pooled cheering kind still plays.
     const auto* pool = pools->PoolOf(manager->_cheeringEntry[0].particleSystemEntry.particleObj.Get());

@@ -23,7 +23,7 @@ using TovPackages::TimerUtils::TimeSystem;
 
 namespace {
 
-TimeUtils::DateTime Utc(int y, unsigned mo, unsigned d, int h = 0, int mi = 0, int s = 0) {
+TimeUtils::DateTime UtcMoment(int y, unsigned mo, unsigned d, int h = 0, int mi = 0, int s = 0) {
     return TimeUtils::DateTime{sys_days{year{y} / month{mo} / day{d}}} + hours(h) + minutes(mi) + seconds(s);
 }
 
@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(TimeSystemTest, IntervalsNeverGoNegativeAndExpiryIncludesTheEndItself) {
-    const auto start = Utc(2024, 6, 10, 12);
+    const auto start = UtcMoment(2024, 6, 10, 12);
     EXPECT_EQ(TimeSystem::GetInterval(start, start + minutes(5)), minutes(5));
     EXPECT_EQ(TimeSystem::GetInterval(start + minutes(5), start), TimeUtils::TimeSpan::zero());
     EXPECT_DOUBLE_EQ(TimeSystem::GetIntervalSeconds(start, start + milliseconds(1500)), 1.5);
@@ -74,7 +74,7 @@ TEST_F(TimeSystemTest, IntervalsNeverGoNegativeAndExpiryIncludesTheEndItself) {
 TEST_F(TimeSystemTest, CountdownDisplayValueUsesTheSystemSuffixes) {
     testsupport::ScopedLanguage english(Tierfall::Strings::ENGLISH);  // the exact form's units come from the table
     TimeSystem* system = engine::GameObject::Create("T")->AddComponent<TimeSystem>();
-    const auto start = Utc(2024, 6, 10, 12);
+    const auto start = UtcMoment(2024, 6, 10, 12);
     struct Case {
         double seconds;
         const char* coarse;
@@ -102,15 +102,15 @@ TEST_F(TimeSystemTest, DaysAndSessionsAreCountedAcrossLaunches) {
     EXPECT_EQ(Read(), (Counters{1, 0, 0}));  // nothing stored yet: day count reads 1
 
     // Local time is UTC+3: 07:00 UTC is 10:00 local, 21:10 UTC is 00:10 of the next local day.
-    EXPECT_EQ(LaunchAt(Utc(2024, 6, 10, 7, 0)), (Counters{1, 1, 1}));
-    EXPECT_EQ(LaunchAt(Utc(2024, 6, 10, 20, 30)), (Counters{1, 2, 2}));  // same local date
-    EXPECT_EQ(LaunchAt(Utc(2024, 6, 10, 21, 10)), (Counters{2, 1, 3}));  // same UTC date, next local one
-    EXPECT_EQ(LaunchAt(Utc(2024, 6, 18, 9, 0)), (Counters{3, 1, 4}));    // a week away is one more day
-    EXPECT_EQ(LaunchAt(Utc(2024, 6, 18, 11, 0)), (Counters{3, 2, 5}));
+    EXPECT_EQ(LaunchAt(UtcMoment(2024, 6, 10, 7, 0)), (Counters{1, 1, 1}));
+    EXPECT_EQ(LaunchAt(UtcMoment(2024, 6, 10, 20, 30)), (Counters{1, 2, 2}));  // same local date
+    EXPECT_EQ(LaunchAt(UtcMoment(2024, 6, 10, 21, 10)), (Counters{2, 1, 3}));  // same UTC date, next local one
+    EXPECT_EQ(LaunchAt(UtcMoment(2024, 6, 18, 9, 0)), (Counters{3, 1, 4}));    // a week away is one more day
+    EXPECT_EQ(LaunchAt(UtcMoment(2024, 6, 18, 11, 0)), (Counters{3, 2, 5}));
 }
 
 TEST_F(TimeSystemTest, LastDayIsStoredAsAnAutomationDateWithAPoint) {
-    LaunchAt(Utc(2024, 6, 18, 9, 0));  // 12:00 local
+    LaunchAt(UtcMoment(2024, 6, 18, 9, 0));  // 12:00 local
     const std::string text = PlayerPrefs::GetString(TimeSystem::LAST_DAY_KEY);
     EXPECT_EQ(text, "45461.5");  // 45461 days after 1899-12-30, and half a day
 }
@@ -134,7 +134,7 @@ TEST_F(TimeSystemTest, UnreadableLastDaysCountAsANewDay) {
         PlayerPrefs::SetInt(TimeSystem::DAY_COUNT_KEY, 5);
         PlayerPrefs::SetInt(TimeSystem::DAILY_SESSION_COUNT_KEY, 2);
         engine::LogCapture log;
-        const Counters counters = LaunchAt(Utc(2024, 6, 18, 9, 0));
+        const Counters counters = LaunchAt(UtcMoment(2024, 6, 18, 9, 0));
         EXPECT_EQ(counters.day, c.newDay ? 6 : 5) << '"' << c.stored << '"';
         EXPECT_EQ(counters.daily, c.newDay ? 1 : 3) << '"' << c.stored << '"';
         EXPECT_EQ(log.CountAtLevel(engine::LogLevel::Warning), c.warned ? 1 : 0) << '"' << c.stored << '"';
@@ -142,22 +142,22 @@ TEST_F(TimeSystemTest, UnreadableLastDaysCountAsANewDay) {
 }
 
 TEST_F(TimeSystemTest, CountersStopAtTheTopOfTheirRange) {
-    LaunchAt(Utc(2024, 6, 10, 7, 0));
+    LaunchAt(UtcMoment(2024, 6, 10, 7, 0));
     PlayerPrefs::SetInt(TimeSystem::DAY_COUNT_KEY, INT_MAX);
     PlayerPrefs::SetInt(TimeSystem::SESSION_COUNT_KEY, INT_MAX);
-    EXPECT_EQ(LaunchAt(Utc(2024, 6, 12, 7, 0)), (Counters{INT_MAX, 1, INT_MAX}));
+    EXPECT_EQ(LaunchAt(UtcMoment(2024, 6, 12, 7, 0)), (Counters{INT_MAX, 1, INT_MAX}));
 }
 
 TEST_F(TimeSystemTest, ResetAndTheEditorDayCommand) {
-    LaunchAt(Utc(2024, 6, 10, 7, 0));
-    LaunchAt(Utc(2024, 6, 11, 7, 0));
-    LaunchAt(Utc(2024, 6, 11, 8, 0));
+    LaunchAt(UtcMoment(2024, 6, 10, 7, 0));
+    LaunchAt(UtcMoment(2024, 6, 11, 7, 0));
+    LaunchAt(UtcMoment(2024, 6, 11, 8, 0));
     ASSERT_EQ(Read(), (Counters{2, 2, 3}));
 
-    TimeUtils::SetNowOverride(Utc(2024, 6, 14, 7, 0));
+    TimeUtils::SetNowOverride(UtcMoment(2024, 6, 14, 7, 0));
     _world->FindObjectOfType<TimeSystem>()->ResetValues();
     EXPECT_EQ(Read(), (Counters{1, 1, 1}));
-    EXPECT_EQ(LaunchAt(Utc(2024, 6, 14, 9, 0)), (Counters{1, 2, 2}));  // the reset made today the last day
+    EXPECT_EQ(LaunchAt(UtcMoment(2024, 6, 14, 9, 0)), (Counters{1, 2, 2}));  // the reset made today the last day
 
     TimeSystem::IncreaseDayCountEditor();
     EXPECT_EQ(Read(), (Counters{2, 0, 3}));

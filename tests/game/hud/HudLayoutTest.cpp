@@ -39,16 +39,16 @@ using namespace Tierfall;
 
 namespace {
 
-struct Window {
+struct Viewport {
     int w, h;
     bool landscape;
 };
 // Phones from 9:16 to 9:21, a small one, a tablet, a square and landscape windows.
-const Window kWindows[] = {{540, 960, false},  {540, 1170, false}, {540, 1260, false}, {360, 640, false},
+const Viewport kWindows[] = {{540, 960, false},  {540, 1170, false}, {540, 1260, false}, {360, 640, false},
                            {1080, 1920, false}, {768, 1024, false}, {800, 800, false},  {1280, 720, true},
                            {960, 540, true},   {1024, 768, true}};
 
-std::string Name(const Window& w) { return std::to_string(w.w) + "x" + std::to_string(w.h); }
+std::string Name(const Viewport& w) { return std::to_string(w.w) + "x" + std::to_string(w.h); }
 
 bool Overlap(const engine::UiRect& a, const engine::UiRect& b) {
     // Touching edges (a pixel's rounding) is not covering.
@@ -173,7 +173,7 @@ protected:
     }
 
     // Lays the display out for the window, with every passing text on show at its widest.
-    void ShowAt(const Window& w) {
+    void ShowAt(const Viewport& w) {
         engine::Screen::SetSize(w.w, w.h);
         bus->Send(Ostrel::ShooterPieceLoaded(PieceValue(2, 1), false, PieceValue(2048, 1)));
         parts.comboCounterUi->ShowComboCounter(88, glm::vec3(0.0f));
@@ -203,7 +203,7 @@ protected:
 };
 
 TEST_F(HudLayoutTest, NoPartCoversTheShooterThePileOrTheTargetSlotInAnyWindow) {
-    for (const Window& w : kWindows) {
+    for (const Viewport& w : kWindows) {
         ShowAt(w);
         const std::string at = Name(w);
         EXPECT_EQ(parts.layout->Layout().landscape, w.landscape) << at;
@@ -246,7 +246,7 @@ TEST_F(HudLayoutTest, NoTwoTextsOverlapAndEveryTextFitsItsPlace) {
                                         "第888关", "下一个", "最高分:888888", "Best: 888,888"};
         for (engine::Text* t : Texts()) all.push_back(t->GetText());
         const TextMeasure measure(all);
-        for (const Window& w : kWindows) {
+        for (const Viewport& w : kWindows) {
             ShowAt(w);
             const std::string at = Name(w) + " " + language;
             const std::vector<engine::Text*> texts = Texts();
@@ -310,7 +310,7 @@ protected:
 
 TEST_F(HudInGame, TheBallInTheShooterAndTheTargetSlotStayClearOfTheDisplayAsTheWindowChanges) {
     PlayFirstBoard();
-    for (const Window& w : {Window{540, 960, false}, Window{1280, 720, true}, Window{540, 1260, false}}) {
+    for (const Viewport& w : {Viewport{540, 960, false}, Viewport{1280, 720, true}, Viewport{540, 1260, false}}) {
         engine::Screen::SetSize(w.w, w.h);
         Seconds(1.5);  // laid out again at once; the ball loads after the shot the nudge may have made
         const std::string at = Name(w);

@@ -102,13 +102,13 @@ private:
 };
 
 // The service's side of one request.
-struct Seen {
+struct ServiceSeen {
     std::mutex lock;
     int hits = 0;
     std::string method, target, authorization, contentType, body;
 };
 
-void Answering(LocalHttpServer& server, Seen& seen, int status, std::string answer) {
+void Answering(LocalHttpServer& server, ServiceSeen& seen, int status, std::string answer) {
     server.Routes().Post(".*", [&seen, status, answer](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard<std::mutex> g(seen.lock);
         ++seen.hits;
@@ -124,7 +124,7 @@ void Answering(LocalHttpServer& server, Seen& seen, int status, std::string answ
 
 TEST_F(ComplianceTest, AcceptedIdentityIsStoredAfterTheExactRequestAndAnAdultPlays) {
     LocalHttpServer server(true);
-    Seen seen;
+    ServiceSeen seen;
     Answering(server, seen, 200, R"({"name":"x","idNo":"y","respCode":"0000","respMessage":"ok"})");
     server.Start();
     Serve(server);
@@ -188,7 +188,7 @@ TEST_F(ComplianceTest, RefusalShowsTheServicesMessageAndTheFormStaysOpen) {
     };
     for (const Case& c : cases) {
         LocalHttpServer server(true);
-        Seen seen;
+        ServiceSeen seen;
         Answering(server, seen, c.status, c.answer);
         server.Start();
         Serve(server);
@@ -209,7 +209,7 @@ TEST_F(ComplianceTest, RefusalShowsTheServicesMessageAndTheFormStaysOpen) {
 
 TEST_F(ComplianceTest, WrongEntriesAndNoNetworkAreRefusedBeforeAnyRequest) {
     LocalHttpServer server(true);
-    Seen seen;
+    ServiceSeen seen;
     Answering(server, seen, 200, R"({"respCode":"0000"})");
     server.Start();
     Serve(server);
@@ -275,7 +275,7 @@ TEST_F(ComplianceTest, ServerThatNeverAnswersTimesOutWhileFramesRun) {
 
 TEST_F(ComplianceTest, UntrustedCertificateAndMissingSettingsFail) {
     LocalHttpServer server(true);
-    Seen seen;
+    ServiceSeen seen;
     Answering(server, seen, 200, R"({"respCode":"0000"})");
     server.Start();
     IdentityVerify::SetEndpoint({server.Url(""), kScheme, kAppCode});  // its certificate not trusted

@@ -10,7 +10,7 @@ namespace {
 
 using Tierfall::CheeringData;
 using Tierfall::CheeringEventTrigger;
-using Type = Tierfall::ParticlesManager::ECheeringType;
+using CheerType = Tierfall::ParticlesManager::ECheeringType;
 
 class RecordingCombo : public Tierfall::IComboCounterUi {
 public:
@@ -87,7 +87,7 @@ TEST(CheeringData, TheFirstEntryWhoseInclusiveRangeHoldsTheCountApplies) {
     for (int i = 0; i < 20; ++i) {
         const auto type = data._cheeringDataEntries[0].GetRandomCheeringType();
         ASSERT_TRUE(type.has_value());
-        EXPECT_TRUE(*type == Type::CHEERING_2 || *type == Type::CHEERING_3);
+        EXPECT_TRUE(*type == CheerType::CHEERING_2 || *type == CheerType::CHEERING_3);
     }
 }
 
@@ -96,7 +96,7 @@ TEST(CheeringData, UnknownEffectNumbersAreDroppedAndAnEmptyListDrawsNothing) {
     ASSERT_TRUE(engine::FromJson(
         R"({"_cheeringDataEntries":[{"trigger":0,"nunEventsRange":{"x":2,"y":2},"cheeringTypes":[7,-1,3]}, {}]})",
         data, "test"));
-    EXPECT_EQ(data._cheeringDataEntries[0].cheeringTypes, (std::vector<Type>{Type::CHEERING_4}));
+    EXPECT_EQ(data._cheeringDataEntries[0].cheeringTypes, (std::vector<CheerType>{CheerType::CHEERING_4}));
     EXPECT_FALSE(data._cheeringDataEntries[1].GetRandomCheeringType().has_value());
 }
 

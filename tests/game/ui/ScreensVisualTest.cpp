@@ -72,7 +72,7 @@ void Solid(const std::shared_ptr<Mesh>& mesh, glm::vec4 color, glm::vec3 at) {
     go->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
 }
 
-double LocalContrast(const Texture2D& t) {
+double EdgeContrast(const Texture2D& t) {
     auto lum = [&](int x, int y) {
         const glm::u8vec4 p = t.GetPixel32(x, y);
         return 0.299 * p.r + 0.587 * p.g + 0.114 * p.b;
@@ -84,7 +84,7 @@ double LocalContrast(const Texture2D& t) {
     return sum / (static_cast<double>(t.Width() - 1) * (t.Height() - 1));
 }
 
-bool Near(glm::u8vec4 a, glm::vec4 b, int tolerance) {
+bool ScreenPixelNear(glm::u8vec4 a, glm::vec4 b, int tolerance) {
     const glm::ivec4 want(glm::round(b * 255.0f));
     for (int i = 0; i < 3; ++i)
         if (std::abs(static_cast<int>(a[i]) - want[i]) > tolerance) return false;
@@ -231,9 +231,9 @@ TEST_F(ScreensVisual, SettingsScreenOverTheBlurredBoard) {
     };
     const auto sharpOutside = outside(*sharpScreen);
     const auto shownOutside = outside(*shown);
-    EXPECT_GT(LocalContrast(*sharpOutside), 2.0) << "the board has edges to blur";
-    EXPECT_LT(LocalContrast(*shownOutside), 0.5 * LocalContrast(*sharpOutside));
-    EXPECT_LT(LocalContrast(*outside(*background->NormalTexture())) - LocalContrast(*sharpOutside), 0.5)
+    EXPECT_GT(EdgeContrast(*sharpOutside), 2.0) << "the board has edges to blur";
+    EXPECT_LT(EdgeContrast(*shownOutside), 0.5 * EdgeContrast(*sharpOutside));
+    EXPECT_LT(EdgeContrast(*outside(*background->NormalTexture())) - EdgeContrast(*sharpOutside), 0.5)
         << "the sharp still is the frame as the camera draws it";
     int differing = 0;
     for (int y = 0; y < sharpOutside->Height(); ++y)
@@ -248,7 +248,7 @@ TEST_F(ScreensVisual, SettingsScreenOverTheBlurredBoard) {
         int n = 0;
         for (int y = static_cast<int>(r.min.y); y < static_cast<int>(r.max.y); ++y)
             for (int x = static_cast<int>(r.min.x); x < static_cast<int>(r.max.x); ++x)
-                n += Near(t.GetPixel32(x, y), color, tolerance) ? 1 : 0;
+                n += ScreenPixelNear(t.GetPixel32(x, y), color, tolerance) ? 1 : 0;
         return n;
     };
     const UiRect bestRect = best->GetRectTransform()->ScreenRect();
@@ -272,7 +272,7 @@ TEST_F(ScreensVisual, SettingsScreenOverTheBlurredBoard) {
     EXPECT_FALSE(background->IsVisible());
     EXPECT_EQ(background->BlurTexture(), nullptr);
     const std::shared_ptr<Texture2D> after = graphics->ReadScreen();
-    EXPECT_NEAR(LocalContrast(*outside(*after)), LocalContrast(*sharpOutside), 0.05 * LocalContrast(*sharpOutside));
+    EXPECT_NEAR(EdgeContrast(*outside(*after)), EdgeContrast(*sharpOutside), 0.05 * EdgeContrast(*sharpOutside));
 }
 
 }  // namespace

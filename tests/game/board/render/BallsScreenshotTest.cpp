@@ -35,7 +35,7 @@ namespace {
 using engine::GameObject;
 using Tierfall::PieceValue;
 
-constexpr int kWidth = 540, kHeight = 960;
+constexpr int kShotWidth = 540, kShotHeight = 960;
 constexpr float kHalfWidth = 3.5f;  // inside of the board
 constexpr float kFloor = -5.4f;
 constexpr float kWallTop = 4.3f;
@@ -100,7 +100,7 @@ class BallsScreenshotTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         std::string why;
-        graphics = testing_support::InstallOffscreenGraphics(*world, kWidth, kHeight, why);
+        graphics = testing_support::InstallOffscreenGraphics(*world, kShotWidth, kShotHeight, why);
         if (!graphics) GTEST_SKIP() << "no display for OpenGL (" << why << "); run under xvfb-run to draw for real";
     }
 

@@ -16,7 +16,7 @@ using namespace Tierfall;
 namespace {
 
 // Writes every callback it gets, in order.
-struct Recorder final : AdSdk::IRewardVideoAdListener, AdSdk::IRewardAdInteractionListener, AdSdk::ISplashAdListener {
+struct AdRecorder final : AdSdk::IRewardVideoAdListener, AdSdk::IRewardAdInteractionListener, AdSdk::ISplashAdListener {
     std::vector<std::string> calls;
     std::shared_ptr<AdSdk::RewardVideoAd> ad;
     std::shared_ptr<AdSdk::SplashAd> splash;
@@ -64,8 +64,8 @@ protected:
             r->splash.reset();
         }
     }
-    std::shared_ptr<Recorder> NewRecorder() {
-        recorders.push_back(std::make_shared<Recorder>());
+    std::shared_ptr<AdRecorder> NewRecorder() {
+        recorders.push_back(std::make_shared<AdRecorder>());
         return recorders.back();
     }
     void Start(LocalAdNetworkConfig config, uint64_t seed = 3) {
@@ -87,7 +87,7 @@ protected:
         slot.codeId = id;
         return slot;
     }
-    std::shared_ptr<Recorder> LoadedVideo() {
+    std::shared_ptr<AdRecorder> LoadedVideo() {
         auto r = NewRecorder();
         loader->LoadRewardVideoAd(Slot(), r, true);
         Run(network->Config().latencyMax + 0.05);
@@ -100,7 +100,7 @@ protected:
     std::unique_ptr<LocalAdNetwork> network;
     std::unique_ptr<AdSdk::AdNative> loader;
     std::vector<bool> inits;
-    std::vector<std::shared_ptr<Recorder>> recorders;
+    std::vector<std::shared_ptr<AdRecorder>> recorders;
 };
 
 LocalAdNetworkConfig Quick(float fill = 1.0f) {
@@ -121,7 +121,7 @@ TEST_F(LocalAdNetworkTest, LoadsFillAtTheConfiguredRateAfterTheirLatencyAndASeed
         std::vector<std::vector<std::string>> runs;
         for (int repeat = 0; repeat < 2; ++repeat) {
             Start(Quick(c.fill), 11);
-            std::vector<std::shared_ptr<Recorder>> loads;
+            std::vector<std::shared_ptr<AdRecorder>> loads;
             for (int i = 0; i < 200; ++i) {
                 loads.push_back(NewRecorder());
                 loader->LoadRewardVideoAd(Slot(), loads.back(), true);
@@ -167,7 +167,7 @@ TEST_F(LocalAdNetworkTest, BadPlacementsAndLoadsBeforeInitialisationFail) {
 
 TEST_F(LocalAdNetworkTest, RewardedVideoPaysOnlyOnceItsCountdownHasRun) {
     Start(Quick());
-    std::shared_ptr<Recorder> watched = LoadedVideo();
+    std::shared_ptr<AdRecorder> watched = LoadedVideo();
     watched->ad->ShowRewardVideoAd();
     ASSERT_EQ(network->Showing(), AdViews::Kind::Rewarded);
     Run(1.9);
@@ -179,7 +179,7 @@ TEST_F(LocalAdNetworkTest, RewardedVideoPaysOnlyOnceItsCountdownHasRun) {
     EXPECT_EQ(watched->calls, (std::vector<std::string>{"show", "complete", "verify", "arrived", "close"}));
     EXPECT_FALSE(network->Showing());
 
-    std::shared_ptr<Recorder> early = LoadedVideo();
+    std::shared_ptr<AdRecorder> early = LoadedVideo();
     early->ad->ShowRewardVideoAd();
     Run(1.0);
     network->CloseShowing();
