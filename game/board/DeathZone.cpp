@@ -90,7 +90,19 @@ void DeathZone::Init(const glm::vec3& levelPos) {
         }
 }
 
+void DeathZone::Close() {
+    _closed = true;
+    _currentDeathTime = _deathTime;
+}
+
+void DeathZone::Open() {
+    _closed = false;
+    _graceLeft = _graceTime;
+    _currentDeathTime = _deathTime;
+}
+
 void DeathZone::ResetDeathZone() {
+    _graceLeft = _closed ? 0.0f : _graceTime;
     _currentDeathTime = _deathTime;
     _piecesInWarningZone.clear();
     _piecesInDangerZone.clear();
@@ -121,6 +133,7 @@ void DeathZone::ShowLines() {
 
 // Runs before the step's trigger callbacks: a step in which no resting ball was seen starts the count again.
 void DeathZone::FixedUpdate() {
+    if (!_closed && _graceLeft > 0.0f) _graceLeft -= engine::Time::FixedDeltaTime();
     if (_numPiecesInDeadZone == 0) _currentDeathTime = _deathTime;
     _numPiecesInDeadZone = 0;
 }
@@ -141,6 +154,8 @@ void DeathZone::OnDeadZoneStay(engine::Collider& other) {
     Piece* piece = other.GetGameObject().GetComponentInParent<Piece>();
     if (!piece || !piece->IsIdle()) return;
     if (PieceRenderer* renderer = piece->GetPieceRenderer()) renderer->GoToDeathHint();
+    // Sheltered: the ball flashes as a warning, but the count waits (and starts from full once it may run).
+    if (Sheltered()) return;
     if (_numPiecesInDeadZone == 0) _currentDeathTime -= engine::Time::FixedDeltaTime();
     ++_numPiecesInDeadZone;
     if (_currentDeathTime <= 0.0f) {

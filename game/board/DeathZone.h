@@ -26,10 +26,17 @@ public:
                   TriggerCollidersActions* warningZone);
     void SetLines(engine::LineRenderer* warningLine, engine::LineRenderer* dangerLine);
     void SetDeathTime(float seconds) { _deathTime = seconds; }
+    // Seconds after the board opens during which the dead area does not count down.
+    void SetGraceTime(float seconds) { _graceTime = seconds; }
     void SetOffsetVisualPosY(float offset) { _offsetVisualPosY = offset; }
 
     // Puts every line among the children (inactive ones too) at the level's height plus the visual offset.
     void Init(const glm::vec3& levelPos);
+    // A board that is built but not yet open cannot die: the balls of the board above pour into it while it
+    // waits. Open starts the grace time; Close holds the dead area again.
+    void Close();
+    void Open();
+    // Clears the lists and the countdown and starts the grace time again (after a revive's blasts).
     void ResetDeathZone();
     void RemovePieceFromDeathZone(Piece* piece);
     void ShowTutorial(bool active);
@@ -41,6 +48,9 @@ public:
     // The death line's height above the level's origin.
     float OffsetVisualPosY() const { return _offsetVisualPosY; }
     bool TutorialActive() const { return _tutorialActive; }
+    float GraceTime() const { return _graceTime; }
+    // True while the dead area does not count: the board is closed or in its grace time.
+    bool Sheltered() const { return _closed || _graceLeft > 0.0f; }
     const std::vector<engine::ObjRef<Piece>>& PiecesInWarningZone() const { return _piecesInWarningZone; }
     const std::vector<engine::ObjRef<Piece>>& PiecesInDangerZone() const { return _piecesInDangerZone; }
 
@@ -87,6 +97,9 @@ private:
     bool _tutorialActive = false;
     float _currentDeathTime = 2.0f;
     int32_t _numPiecesInDeadZone = 0;
+    float _graceTime = 0.0f;
+    float _graceLeft = 0.0f;
+    bool _closed = false;
     DeathZoneState _deathZoneState = DeathZoneState::Good;
     std::vector<engine::ObjRef<Piece>> _piecesInWarningZone;
     std::vector<engine::ObjRef<Piece>> _piecesInDangerZone;

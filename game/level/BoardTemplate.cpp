@@ -289,6 +289,7 @@ void BuildShooterAndDeathZone(const BoardTemplateConfig& c, const Looks& looks, 
     deathZone->SetLines(Line("WarningLine", zoneObject->GetTransform(), W, looks.warning),
                         Line("DangerLine", zoneObject->GetTransform(), W, looks.danger));
     deathZone->SetDeathTime(c.deathTime);
+    deathZone->SetGraceTime(c.deathGraceTime);
     deathZone->SetOffsetVisualPosY(c.deathLineY);
     parts.deadZone = deathZone;
 

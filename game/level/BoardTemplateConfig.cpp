@@ -30,6 +30,7 @@ void BoardTemplateConfig::Sanitize() {
     AtLeast(floorThickness, 0.05f, "floorThickness");
     AtLeast(baseDepth, floorThickness + 0.05f, "baseDepth");
     AtLeast(deathTime, 0.0f, "deathTime");
+    AtLeast(deathGraceTime, 0.0f, "deathGraceTime");
     AtLeast(dangerHeight, 0.1f, "dangerHeight");
     AtLeast(warningHeight, 0.1f, "warningHeight");
     AtLeast(funnelDrop, 0.0f, "funnelDrop");

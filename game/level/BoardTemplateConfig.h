@@ -39,6 +39,7 @@ struct BoardTemplateConfig {
     float dangerHeight = 1.2f;     // the band below the line that shows the danger line
     float warningHeight = 1.6f;    // the band below that which shows the warning line
     float deathTime = 2.0f;
+    float deathGraceTime = 0.0f;   // after a board opens (or a revive), the dead area waits this long to count
     float holeHalfWidth = 0.95f;   // the opening in the floor, centred
     float funnelDrop = 1.1f;       // how much lower the opened floor is at the opening than at the walls
     float targetSlotY = -0.8f;     // the target ball's place, under the bridge
@@ -75,6 +76,7 @@ struct BoardTemplateConfig {
         v("dangerHeight", dangerHeight);
         v("warningHeight", warningHeight);
         v("deathTime", deathTime);
+        v("deathGraceTime", deathGraceTime);
         v("holeHalfWidth", holeHalfWidth);
         v("funnelDrop", funnelDrop);
         v("targetSlotY", targetSlotY);

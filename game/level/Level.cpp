@@ -113,7 +113,11 @@ void Level::Init(int levelNumber, const Tierfall::LevelData& levelData, PiecesMa
         engine::Transform& t = locator->GetTransform();
         t.SetLocalPosition(t.LocalPosition() - glm::vec3(0.0f, holeLength, 0.0f));
     }
-    if (DeathZone* deathZone = _parts.deadZone.Get()) deathZone->Init(GetLevelPos());
+    if (DeathZone* deathZone = _parts.deadZone.Get()) {
+        deathZone->Init(GetLevelPos());
+        // The balls of the board above pour in while this one waits; it cannot die before it opens.
+        deathZone->Close();
+    }
 
     // The board wears the background in use and follows the shop's choice (a board built after a choice, too).
     int backgroundId = ShopSkinsData::DEFAULT_SKIN_ID;
@@ -167,6 +171,7 @@ engine::Routine Level::StartLevelRoutine(engine::ObjRef<Piece> ball, engine::Obj
     SetActive(_parts.topHole, true);
     SetTrigger(_topHoleAnimator, kCloseTopHole);
     PlaySound(AudioType::BridgeClose);
+    if (DeathZone* deathZone = _parts.deadZone.Get()) deathZone->Open();
     if (Shooter* shooter = _parts.shooter.Get()) shooter->StartShooter();
     _running = true;
     Send(Ostrel::LevelStarted(_levelNumber));

@@ -145,4 +145,35 @@ TEST_F(DeathZoneTest, ARestingBallInsideTheRealDeadAreaLosesTheBoard) {
     EXPECT_EQ(zone->State(), State::Dead);
 }
 
+// A board that waits for its turn takes the balls of the board above; none of them may lose it. Once open,
+// the grace time passes before the count starts, and a revive's reset grants it again.
+TEST_F(DeathZoneTest, AClosedBoardAndItsGraceTimeDoNotCount) {
+    Piece* ball = Ball(1, {0.0f, 50.0f, 0.0f});
+    zone->SetGraceTime(1.0f);
+    zone->Close();
+    for (int i = 0; i < 300; ++i) StepWith(dead, {ball});  // 6 s
+    EXPECT_EQ(reports, 0);
+    EXPECT_FLOAT_EQ(zone->CurrentDeathTime(), zone->DeathTime());
+
+    zone->Open();
+    for (int i = 0; i < 49; ++i) StepWith(dead, {ball});
+    EXPECT_TRUE(zone->Sheltered());
+    EXPECT_FLOAT_EQ(zone->CurrentDeathTime(), zone->DeathTime()) << "the grace time does not eat into the count";
+    int steps = 0;
+    while (reports == 0 && steps < 300) {
+        StepWith(dead, {ball});
+        ++steps;
+    }
+    EXPECT_GE(steps, 100) << "the full death time runs after the grace time";
+    EXPECT_LE(steps, 102);
+    EXPECT_EQ(reports, 1);
+
+    zone->ResetDeathZone();
+    EXPECT_TRUE(zone->Sheltered());
+    for (int i = 0; i < 140; ++i) StepWith(dead, {ball});  // 2.8 s: inside grace plus death time
+    EXPECT_EQ(reports, 1);
+    for (int i = 0; i < 20; ++i) StepWith(dead, {ball});
+    EXPECT_EQ(reports, 2);
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "FlowFixture.h"
 #include "engine/render/Camera.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/board/DeathZone.h"
 #include "game/data/GameFlowData.h"
 #include "game/data/Strings.h"
 #include "game/flow/LevelStates.h"
@@ -216,6 +218,49 @@ TEST_F(GameFlow, ReachedTargetMovesToTheNextBoardAndPlayGoesOn) {
     EnterPlay();
     EXPECT_EQ(Board()->LevelNumber(), number + 1);
     EXPECT_NE(Board(), first);
+}
+
+// The balls of a won board pour into the next one while it waits. Here the next board's dead area covers all
+// of it, so every ball that lands there would count: the board still opens and plays, and the count starts
+// only once its grace time after the opening has passed.
+TEST_F(GameFlow, TheBallsPouredIntoTheNextBoardDoNotLoseIt) {
+    PlayFirstBoard();
+    Tierfall::Level* first = Board();
+    Tierfall::Level* next = Gameplay()->GetLevelsManager()->GetNextLevel();
+    ASSERT_NE(next, nullptr);
+    Tierfall::DeathZone* zone = next->GetDeathZone();
+    ASSERT_NE(zone, nullptr);
+    engine::Transform* area = zone->GetTransform().Find("DeadArea");
+    ASSERT_NE(area, nullptr);
+    const float height = next->GetLevelTopPos().y - next->GetLevelPos().y;
+    area->SetLocalPosition({0.0f, height * 0.5f, 0.0f});
+    area->GetGameObject().GetComponent<engine::BoxCollider>()->SetSize({20.0f, height, 20.0f});
+
+    // Distinct tiers below the target, so that they stay balls and pour down.
+    for (int i = 0; i < 4; ++i) PlaceBall(1 + i, -1.5f + static_cast<float>(i), 0.2f);
+    Frames(30);
+    ASSERT_TRUE(Pieces()->CreatePlayablePiece(first->Target(), first->GetLevelPos() + glm::vec3(0.0f, 1.0f, 0.0f),
+                                              glm::quat(1.0f, 0.0f, 0.0f, 0.0f), -1));
+    ASSERT_TRUE(RunUntilState("TransitionToNextLevelState", 2.0)) << State();
+
+    bool counted = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            // While the board waits or is in its grace time, nothing counts.
+            if (Board() != next || zone->Sheltered()) {
+                counted = counted || zone->CurrentDeathTime() < zone->DeathTime();
+                return false;
+            }
+            return State() == "TutorialLevelState";
+        },
+        20.0))
+        << State();
+    EXPECT_FALSE(counted) << "the dead area counted before the board opened";
+    EXPECT_FALSE(Gameplay()->IsGameOver());
+    EXPECT_GT(BallsOnBoard(), 0) << "nothing poured in";
+
+    // Open and past its grace time, the balls resting in the dead area count as they should.
+    EXPECT_TRUE(RunUntil([&] { return zone->CurrentDeathTime() < zone->DeathTime(); }, 1.0));
 }
 
 TEST_F(GameFlow, BoardAfterBoardTheCameraLeavesNoTargetsBehind) {
