@@ -594,17 +594,20 @@ TEST_F(PhysicsSceneTest, TwoHundredBallsInABoardComeToRestWithoutSinkingIntoEach
     EXPECT_LT(highest, 36.0f);
 }
 
+// A box collider in a world without the fixture's helpers.
+GameObject* PlainBox(const std::string& name, glm::vec3 position, glm::vec3 size) {
+    GameObject* go = GameObject::Create(name);
+    go->GetTransform().SetPosition(position);
+    go->AddComponent<BoxCollider>()->SetSize(size);
+    return go;
+}
+
 std::vector<glm::vec3> RunPile() {
     World w;
     LayerTable::Reset();
     auto material = std::make_shared<PhysicMaterial>("ball");
     UseGameSettings(PhysicsWorld::Get().DefaultScene(), material);
-    auto box = [](const std::string& n, glm::vec3 p, glm::vec3 s) {
-        GameObject* go = GameObject::Create(n);
-        go->GetTransform().SetPosition(p);
-        go->AddComponent<BoxCollider>()->SetSize(s);
-        return go;
-    };
+    auto box = PlainBox;
     BuildBoard(box);
     std::vector<GameObject*> balls = DropBalls(60, [&](const std::string& n, glm::vec3 p) {
         GameObject* go = GameObject::Create(n);
@@ -647,12 +650,7 @@ TriggerPileRun RunTriggerPile(bool reuseBoxes) {
     LayerTable::Reset();
     auto material = std::make_shared<PhysicMaterial>("ball");
     UseGameSettings(PhysicsWorld::Get().DefaultScene(), material);
-    auto box = [](const std::string& n, glm::vec3 p, glm::vec3 s) {
-        GameObject* go = GameObject::Create(n);
-        go->GetTransform().SetPosition(p);
-        go->AddComponent<BoxCollider>()->SetSize(s);
-        return go;
-    };
+    auto box = PlainBox;
     BuildBoard(box);
     GameObject* area = box("area", {0.0f, 1.5f, 0.0f}, {6.0f, 3.0f, 4.0f});
     area->GetComponent<Collider>()->SetIsTrigger(true);
