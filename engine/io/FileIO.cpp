@@ -138,7 +138,7 @@ std::optional<std::string> ReadTextFile(const std::string& path) {
     return text;
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error) {
+bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error, Durability durability) {
     std::string temp = path + kTempMark + "XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -158,7 +158,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& text, std::stri
         if (!WriteAll(fd, text)) {
             ok = false;
             failure = "cannot write the temporary file: " + ErrorText(errno);
-        } else if (::fsync(fd) != 0) {
+        } else if (durability == Durability::Synced && ::fsync(fd) != 0) {
             ok = false;
             failure = "cannot flush the temporary file: " + ErrorText(errno);
         }
@@ -177,7 +177,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& text, std::stri
         Report(error, "Could not write " + path + ": " + failure);
         return false;
     }
-    SyncFolder(FolderOf(path));
+    if (durability == Durability::Synced) SyncFolder(FolderOf(path));
     return true;
 }
 

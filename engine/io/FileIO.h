@@ -20,7 +20,12 @@ std::optional<std::string> ReadTextFile(const std::string& path);
 // Replaces the file in one step: temporary file in the same folder, flushed to disk, then renamed over the
 // target. On any failure the old file stays as it was, the temporary is removed, and the failure is logged, or,
 // when `error` is given, described there instead (for a caller that reports repeated failures itself).
-[[nodiscard]] bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error = nullptr);
+// How far a write goes before it returns. Synced: the file and its name are on the disk (the player's progress).
+// Unsynced: the system writes them when it likes, which only a power cut can undo; for a file of defaults, which
+// the next start would write again.
+enum class Durability { Synced, Unsynced };
+[[nodiscard]] bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error = nullptr,
+                                   Durability durability = Durability::Synced);
 
 // Deletes the temporary files ("<name>.tmp-XXXXXX") that writes cut short by a kill left in the folder. Only
 // safe while nothing in this process is writing there: the game calls it once at start, before any load.

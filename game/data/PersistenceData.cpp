@@ -67,7 +67,8 @@ void PersistenceData::Load(bool reset) {
     }
     if (!reset) return;
     InternalReset();
-    Save();
+    // Only defaults: a first start writes a dozen of them, and waiting for the disk each time doubled it.
+    Save(engine::Durability::Unsynced);
 }
 
 void PersistenceData::OnUpdate() {
@@ -77,7 +78,7 @@ void PersistenceData::OnUpdate() {
     if (_timeToSave <= _timeSinceLastSave) Save();
 }
 
-void PersistenceData::Save() {
+void PersistenceData::Save(engine::Durability durability) {
     _dirty = false;
     _timeSinceLastSave = 0.0f;
     if (!_useDevice) return;
@@ -91,7 +92,7 @@ void PersistenceData::Save() {
         }
         _unreadableFileInPlace = false;
     }
-    if (!engine::WriteFileAtomic(FilePath(), engine::DumpJson(WriteJson()), &error)) {
+    if (!engine::WriteFileAtomic(FilePath(), engine::DumpJson(WriteJson()), &error, durability)) {
         // The change is still only in memory: try again after another save delay.
         _dirty = true;
         ReportSaveFailure(error);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/ObjRef.h"
+#include "engine/io/FileIO.h"
 #include "engine/io/Json.h"
 
 namespace Tierfall {
@@ -53,7 +54,7 @@ protected:
 private:
     friend class PersistenceDataSystem;
     void Load(bool reset);
-    void Save();
+    void Save(engine::Durability durability = engine::Durability::Synced);
     // One failed save: logged the first time, then only at the 10th, 20th... 100th, 200th... failure in a row.
     void ReportSaveFailure(const std::string& what);
 
