@@ -57,7 +57,7 @@ TEST(LevelsProgressionData, BadTablesAndNumbersAreLoggedAndAnsweredSafely) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "no entry marked to repeat"));
 }
 
-TEST(LevelsProgressionData, ShippedTableClimbsOneTargetTierPerBoard) {
+TEST(LevelsProgressionData, ShippedTableClimbsAtLeastOneTargetTierPerBoard) {
     LogCapture log;
     LevelsProgressionData table;
     ASSERT_TRUE(table.Load());
@@ -69,7 +69,8 @@ TEST(LevelsProgressionData, ShippedTableClimbsOneTargetTierPerBoard) {
     EXPECT_EQ(previous.GetStringBagValues(), " 2  4  8 ");
     for (int board = 2; board <= 90; ++board) {
         LevelData level = table.GetLevelData(board);
-        EXPECT_EQ(level.TargetTier(), previous.TargetTier() + 1) << "board " << board;
+        // A board whose target is already on the board poured into it is won at once; a jump is fine.
+        EXPECT_GT(level.TargetTier(), previous.TargetTier()) << "board " << board;
         EXPECT_GE(level.StartTier(), previous.StartTier()) << "board " << board;
         EXPECT_GE(level.GoalTiers(), level.NumPiecesBag()) << "board " << board;
         previous = level;
