@@ -258,9 +258,19 @@ float Autoplayer::CarefulAim(Piece& loaded) {
                     score += 10.0f;
                     break;
                 }
-        } else if (under && under->tier < tier) {
-            score -= 3.0f;  // a bigger ball on a smaller one buries it
+        } else {
+            if (under && under->tier < tier) score -= 3.0f;  // a bigger ball on a smaller one buries it
+            // Resting beside a ball one value up or down keeps the next merge in reach.
+            for (const Ball& b : balls)
+                if (std::abs(b.tier - tier) == 1 &&
+                    glm::length(glm::vec2(b.p.x - contact.x, b.p.y - restY)) < b.r + radius + 0.4f) {
+                    score += 4.0f;
+                    break;
+                }
         }
+        // Height costs more the nearer it comes to the line.
+        const float height = restY - floorY;
+        score -= 0.3f * height * height;
         if (score > bestScore) {
             bestScore = score;
             bestX = x;
