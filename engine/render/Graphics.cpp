@@ -119,20 +119,7 @@ void Graphics::Render() {
     _backend->SetRenderTarget(*_screen);
     _backend->Clear(true, true, glm::vec4(0, 0, 0, 1));
 
-    Camera::AllCameras(_cameras);
-    // Cameras that feed textures first, so that the screen cameras can show what they made, then by depth;
-    // stable and in place (a stable_sort takes a buffer every frame), for a handful of cameras.
-    auto before = [](const Camera* a, const Camera* b) {
-        const bool ta = a->TargetTexture() != nullptr, tb = b->TargetTexture() != nullptr;
-        if (ta != tb) return ta;
-        return a->Depth() < b->Depth();
-    };
-    for (size_t i = 1; i < _cameras.size(); ++i)
-        for (size_t j = i; j > 0 && before(_cameras[j], _cameras[j - 1]); --j) std::swap(_cameras[j], _cameras[j - 1]);
-    // A component may render or destroy cameras while we draw; take the list as it is now.
-    _cameraPass.assign(_cameras.begin(), _cameras.end());
-    if (_cameraPassEnabled)
-        for (Camera* camera : _cameraPass) RenderCamera(*camera);
+    if (_cameraPassEnabled) RenderCameras();
 
     for (auto* list : {&_overlays, &_topOverlays}) {
         if (list->empty()) continue;
@@ -150,6 +137,22 @@ void Graphics::Render() {
 
 void Graphics::EndFrame() {
     if (_window && !_window->IsHidden()) _backend->Present(*_screen, *_window);
+}
+
+void Graphics::RenderCameras() {
+    Camera::AllCameras(_cameras);
+    // Cameras that feed textures first, so that the screen cameras can show what they made, then by depth;
+    // stable and in place (a stable_sort takes a buffer every frame), for a handful of cameras.
+    auto before = [](const Camera* a, const Camera* b) {
+        const bool ta = a->TargetTexture() != nullptr, tb = b->TargetTexture() != nullptr;
+        if (ta != tb) return ta;
+        return a->Depth() < b->Depth();
+    };
+    for (size_t i = 1; i < _cameras.size(); ++i)
+        for (size_t j = i; j > 0 && before(_cameras[j], _cameras[j - 1]); --j) std::swap(_cameras[j], _cameras[j - 1]);
+    // A component may render or destroy cameras while we draw; take the list as it is now.
+    _cameraPass.assign(_cameras.begin(), _cameras.end());
+    for (Camera* camera : _cameraPass) RenderCamera(*camera);
 }
 
 void Graphics::RenderCamera(Camera& camera) {

@@ -87,6 +87,8 @@ public:
 
 private:
     void SyncScreenSize();
+    // Every camera of the world, those that feed textures first, then by depth.
+    void RenderCameras();
 
     std::unique_ptr<RenderBackend> _backend;
     std::unique_ptr<Window> _window;

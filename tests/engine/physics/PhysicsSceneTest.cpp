@@ -607,8 +607,7 @@ std::vector<glm::vec3> RunPile() {
     LayerTable::Reset();
     auto material = std::make_shared<PhysicMaterial>("ball");
     UseGameSettings(PhysicsWorld::Get().DefaultScene(), material);
-    auto box = PlainBox;
-    BuildBoard(box);
+    BuildBoard(PlainBox);
     std::vector<GameObject*> balls = DropBalls(60, [&](const std::string& n, glm::vec3 p) {
         GameObject* go = GameObject::Create(n);
         go->GetTransform().SetPosition(p);
@@ -650,9 +649,8 @@ TriggerPileRun RunTriggerPile(bool reuseBoxes) {
     LayerTable::Reset();
     auto material = std::make_shared<PhysicMaterial>("ball");
     UseGameSettings(PhysicsWorld::Get().DefaultScene(), material);
-    auto box = PlainBox;
-    BuildBoard(box);
-    GameObject* area = box("area", {0.0f, 1.5f, 0.0f}, {6.0f, 3.0f, 4.0f});
+    BuildBoard(PlainBox);
+    GameObject* area = PlainBox("area", {0.0f, 1.5f, 0.0f}, {6.0f, 3.0f, 4.0f});
     area->GetComponent<Collider>()->SetIsTrigger(true);
     auto* areaLog = area->AddComponent<testing_support::ContactRecorder>();
     std::vector<GameObject*> balls = DropBalls(40, [&](const std::string& n, glm::vec3 p) {
